@@ -1,0 +1,66 @@
+// Opening files as shared stdio streams, with a retry prompt when another task holds them.
+#include <errno.h>
+#include <share.h>
+#include <stdlib.h>
+#include <string.h>
+#include "common/fileopen.h"
+#include "common/notify.h"
+
+HWND OwnerWindow;
+
+static const char PromptHead[] = "Could not open file:\n\n";
+static const char PromptTail[] =
+    "\n\nAnother task may be using this file.\nClick OK to try again after this file is free, or\n"
+    "Click Cancel to continue without opening this file.";
+
+// Only the lower-cased first two characters decide: "rb+" shares as a read mode, while
+// "r+b" and "r+" share as write modes.
+static int SharingModeFor(const char *mode)
+{
+    char lower[8];
+    size_t i;
+    for (i = 0; i < sizeof lower - 1 && mode[i]; i++) {
+        char c = mode[i];
+        lower[i] = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+    }
+    lower[i] = '\0';
+    return (lower[0] == 'r' && lower[1] != '+') ? _SH_DENYWR : _SH_DENYRW;
+}
+
+// The prompt is sized to the path, so a path of any length fits; should that allocation
+// fail, the path is cut to fit a fixed buffer instead.
+static int AskToRetry(const char *path)
+{
+    size_t needed = sizeof PromptHead - 1 + strlen(path) + sizeof PromptTail;
+    char fallback[512];
+    char *text = (char *)malloc(needed);
+    if (text) {
+        strcpy(text, PromptHead);
+        strcat(text, path);
+        strcat(text, PromptTail);
+    } else {
+        text = fallback;
+        size_t room = sizeof fallback - (sizeof PromptHead - 1) - sizeof PromptTail;
+        strcpy(text, PromptHead);
+        strncat(text, path, room);
+        strcat(text, PromptTail);
+    }
+    int answer = QelMessage(OwnerWindow, text, "QEL File Open Message", QEL_MB_OKCANCEL);
+    if (text != fallback)
+        free(text);
+    return answer;
+}
+
+FILE *OpenFileWithRetry(const char *path, const char *mode)
+{
+    int share = SharingModeFor(mode);
+    for (;;) {
+        FILE *stream = _fsopen(path, mode, share);
+        if (stream)
+            return stream;
+        if (errno != EACCES)
+            return NULL;
+        if (AskToRetry(path) == QEL_IDCANCEL)
+            return NULL;
+    }
+}

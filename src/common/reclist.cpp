@@ -1,0 +1,257 @@
+// The record list: byte-string records on a doubly linked chain, some of them also in an
+// unbalanced search tree, carved from large blocks so that a record costs no allocation
+// of its own. Records are never removed one by one; FreeList releases the blocks.
+//
+// A block of B bytes is a header (on Blocks), a free-chunk header (on FreeChunks) and the
+// free space. Records are carved from the end of a chunk's free space backwards, each a
+// header followed by its bytes, so the chunk's header stays where it is.
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+#include "qelw2x_32.h"
+#include "common/notify.h"
+
+// H, the size of a node header; library-wide and always the same value.
+static LONG ListHeaderSize = (LONG)sizeof(RecNode);
+
+static void LinkAtFront(ListAnchor *anchor, RecNode *node)
+{
+    node->Prev = NULL;
+    node->Next = anchor->First;
+    if (anchor->First)
+        anchor->First->Prev = node;
+    else
+        anchor->Last = node;
+    anchor->First = node;
+    anchor->Count++;
+}
+
+static void LinkAtEnd(ListAnchor *anchor, RecNode *node)
+{
+    node->Next = NULL;
+    node->Prev = anchor->Last;
+    if (anchor->Last)
+        anchor->Last->Next = node;
+    else
+        anchor->First = node;
+    anchor->Last = node;
+    anchor->Count++;
+}
+
+static void Unlink(ListAnchor *anchor, RecNode *node)
+{
+    if (node->Prev)
+        node->Prev->Next = node->Next;
+    else
+        anchor->First = node->Next;
+    if (node->Next)
+        node->Next->Prev = node->Prev;
+    else
+        anchor->Last = node->Prev;
+    anchor->Count--;
+}
+
+static char *BytesBehind(RecNode *node)
+{
+    return (char *)node + ListHeaderSize;
+}
+
+static RecNode *NewBlockChunk(RecList *list, LONG n)
+{
+    const LONG H = ListHeaderSize;
+    if (n > LONG_MAX - 2 * H)
+        return NULL;
+    LONG size = n + 2 * H >= list->BlockSize ? n + 2 * H : list->BlockSize;
+    RecNode *block = (RecNode *)malloc((size_t)size);
+    if (!block)
+        return NULL;
+    memset(block, 0, (size_t)(2 * H));
+    block->Size = size - H;
+    block->Data = BytesBehind(block);
+    LinkAtFront(&list->Blocks, block);
+
+    RecNode *chunk = (RecNode *)BytesBehind(block);
+    chunk->Size = size - 2 * H;
+    chunk->Data = BytesBehind(chunk);
+    LinkAtFront(&list->FreeChunks, chunk);
+    return chunk;
+}
+
+// Takes room for a record of n bytes from the first chunk that holds it (or a new block)
+// and returns the place of its header. The record ends where the chunk's free space ends.
+static RecNode *CarveRecord(RecList *list, LONG n)
+{
+    const LONG H = ListHeaderSize;
+    RecNode *chunk = list->FreeChunks.First;
+    while (chunk && chunk->Size < n)
+        chunk = chunk->Next;
+    if (!chunk && !(chunk = NewBlockChunk(list, n)))
+        return NULL;
+
+    LONG left = chunk->Size - H - n;  // may be negative, down to -H
+    RecNode *record = (RecNode *)((char *)chunk + H + left);
+    if (left >= H + 1)
+        chunk->Size = left;
+    else
+        Unlink(&list->FreeChunks, chunk);  // before the record's header may overwrite it
+    return record;
+}
+
+static LONG AddRecord(RecList *list, const void *rec, LONG n, int atHead)
+{
+    if (n < 1)
+        return 1;
+    RecNode *node = CarveRecord(list, n);
+    if (!node)
+        return 0;
+    if (atHead)
+        LinkAtFront(&list->Recs, node);
+    else
+        LinkAtEnd(&list->Recs, node);
+    node->Data = BytesBehind(node);
+    node->Greater = NULL;
+    node->Less = NULL;
+    memcpy(node->Data, rec, (size_t)n);
+    node->Size = n;
+    return 1;
+}
+
+// Compares a key with the start of a record like memcmp, but never past the record's own
+// bytes: a key that runs on beyond an equal record compares greater, as strcmp would.
+static int CompareKey(const void *key, LONG k, const RecNode *node)
+{
+    if (k <= 0)
+        return 0;
+    LONG common = k < node->Size ? k : node->Size;
+    int c = memcmp(key, node->Data, (size_t)common);
+    if (c != 0 || k <= node->Size)
+        return c;
+    return 1;
+}
+
+// The link at which the key sits or would be hung; a loop, so that a tree that degenerated
+// into a chain (names added in sorted order) costs no stack.
+static RecNode **FindLink(RecList *list, const void *key, LONG k)
+{
+    RecNode **link = &list->Recs.Root;
+    while (*link) {
+        int c = CompareKey(key, k, *link);
+        if (c == 0)
+            break;
+        link = c > 0 ? &(*link)->Greater : &(*link)->Less;
+    }
+    return link;
+}
+
+static LONG Reached(RecNode *node, RecNode **cursor, char **data)
+{
+    *cursor = node;
+    *data = node ? node->Data : NULL;
+    return node ? node->Size : 0;
+}
+
+static void CheckStarted(const RecList *list, const char *diagnostic)
+{
+    if (!list->Started)
+        QelTrace(diagnostic);
+}
+
+extern "C" {
+
+void WINAPI StartList(RecList *list, LONG blockSize)
+{
+    ListHeaderSize = (LONG)sizeof(RecNode);
+    if (list->Started)
+        QelTrace("StartList() for already started list.");
+    memset(&list->Blocks, 0, sizeof list->Blocks);
+    memset(&list->Recs, 0, sizeof list->Recs);
+    memset(&list->FreeChunks, 0, sizeof list->FreeChunks);
+    list->BlockSize = blockSize > 256 ? blockSize : 256;
+    list->FirstLastFlag = 1;
+    list->Started = 1;
+}
+
+void WINAPI FreeList(RecList *list)
+{
+    CheckStarted(list, "FreeList() for unstarted list.");
+    while (RecNode *block = list->Blocks.First) {
+        Unlink(&list->Blocks, block);
+        free(block);
+    }
+    memset(&list->Recs, 0, sizeof list->Recs);
+    memset(&list->FreeChunks, 0, sizeof list->FreeChunks);
+    list->Started = 0;
+}
+
+LONG WINAPI RecCount(RecList *list)
+{
+    CheckStarted(list, "RecCount() for unstarted list.");
+    return list->Recs.Count;
+}
+
+LONG WINAPI AddRecAtHead(RecList *list, const void *rec, LONG n)
+{
+    CheckStarted(list, "AddRecAtHead() for unstarted list.");
+    return AddRecord(list, rec, n, 1);
+}
+
+LONG WINAPI AddRecAtTail(RecList *list, const void *rec, LONG n)
+{
+    CheckStarted(list, "AddRecAtTail() for unstarted list.");
+    return AddRecord(list, rec, n, 0);
+}
+
+void WINAPI SetFirstLastFlag(RecList *list)
+{
+    CheckStarted(list, "SetFirstLastFlag() for unstarted list.");
+    list->FirstLastFlag = 1;
+}
+
+LONG WINAPI NextRec(RecList *list, RecNode **cursor, char **data)
+{
+    CheckStarted(list, "NextRec() for unstarted list.");
+    if (!list->Recs.First)
+        return Reached(NULL, cursor, data);
+    if (list->FirstLastFlag) {
+        list->FirstLastFlag = 0;
+        return Reached(list->Recs.First, cursor, data);
+    }
+    // a walk that has ended stays ended until SetFirstLastFlag
+    return Reached(*cursor ? (*cursor)->Next : NULL, cursor, data);
+}
+
+LONG WINAPI PrevRec(RecList *list, RecNode **cursor, char **data)
+{
+    CheckStarted(list, "PrevRec() for unstarted list.");
+    if (!*cursor)
+        return Reached(list->Recs.Last, cursor, data);
+    return Reached((*cursor)->Prev, cursor, data);
+}
+
+LONG WINAPI FindRec(RecList *list, const void *key, LONG k, RecNode **node, char **data)
+{
+    CheckStarted(list, "FindRec() for unstarted list.");
+    RecNode *found = *FindLink(list, key, k);
+    Reached(found, node, data);
+    return found ? 1 : 0;
+}
+
+LONG WINAPI FindAddTail(RecList *list, const void *key, LONG k, RecNode **node, char **data)
+{
+    CheckStarted(list, "FindAddTail() for unstarted list.");
+    RecNode **link = FindLink(list, key, k);
+    if (*link) {
+        Reached(*link, node, data);
+        return 1;
+    }
+    RecNode *last = list->Recs.Last;
+    if (k < 1 || !AddRecord(list, key, k, 0) || list->Recs.Last == last) {
+        Reached(NULL, node, data);
+        return 0;  // nothing was added, so nothing joins the tree
+    }
+    *link = list->Recs.Last;
+    Reached(*link, node, data);
+    return 2;
+}
+
+}  // extern "C"

@@ -1,0 +1,72 @@
+// The built DLL's export table holds exactly the library's exports, by undecorated name,
+// and it imports nothing but the system DLLs a Windows program always has.
+#include <windows.h>
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+
+static const char *const ExpectedExports[] = {
+#include "export_names.inc"
+};
+
+struct LoadedLibrary {
+    HMODULE module = LoadLibraryA("qelw2x_32.dll");
+    ~LoadedLibrary() { if (module) FreeLibrary(module); }
+};
+
+static IMAGE_NT_HEADERS *Headers(HMODULE module)
+{
+    BYTE *base = (BYTE *)module;
+    return (IMAGE_NT_HEADERS *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+}
+
+TEST(DllTables, IsA32BitDll)
+{
+    LoadedLibrary dll;
+    ASSERT_NE(dll.module, nullptr);
+    IMAGE_NT_HEADERS *nt = Headers(dll.module);
+    EXPECT_EQ(nt->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
+    EXPECT_TRUE(nt->FileHeader.Characteristics & IMAGE_FILE_DLL);
+}
+
+TEST(DllTables, ExportsExactlyTheLibrarysNamesUndecorated)
+{
+    LoadedLibrary dll;
+    ASSERT_NE(dll.module, nullptr);
+    BYTE *base = (BYTE *)dll.module;
+    IMAGE_DATA_DIRECTORY dir = Headers(dll.module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    ASSERT_NE(dir.VirtualAddress, 0u);
+    IMAGE_EXPORT_DIRECTORY *exp = (IMAGE_EXPORT_DIRECTORY *)(base + dir.VirtualAddress);
+    DWORD *names = (DWORD *)(base + exp->AddressOfNames);
+
+    std::vector<std::string> actual;
+    for (DWORD i = 0; i < exp->NumberOfNames; i++)
+        actual.push_back((const char *)(base + names[i]));
+    EXPECT_EQ(exp->NumberOfFunctions, exp->NumberOfNames) << "every export has a name";
+
+    std::vector<std::string> expected(std::begin(ExpectedExports), std::end(ExpectedExports));
+    std::sort(actual.begin(), actual.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(actual, expected);
+    for (const std::string &name : actual) {
+        EXPECT_EQ(name.find('@'), std::string::npos) << name;
+        EXPECT_NE(GetProcAddress(dll.module, name.c_str()), nullptr) << name;
+    }
+}
+
+TEST(DllTables, ImportsOnlySystemDlls)
+{
+    LoadedLibrary dll;
+    ASSERT_NE(dll.module, nullptr);
+    BYTE *base = (BYTE *)dll.module;
+    IMAGE_DATA_DIRECTORY dir = Headers(dll.module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const std::set<std::string> allowed = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "ADVAPI32.DLL", "MSVCRT.DLL"};
+    for (IMAGE_IMPORT_DESCRIPTOR *imp = (IMAGE_IMPORT_DESCRIPTOR *)(base + dir.VirtualAddress);
+         dir.VirtualAddress && imp->Name; imp++) {
+        std::string name = (const char *)(base + imp->Name);
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        EXPECT_TRUE(allowed.count(name)) << "imports " << name;
+    }
+}

@@ -1,0 +1,124 @@
+// Opening files through the retry prompt, against files that another process holds.
+#include <errno.h>
+#include <gtest/gtest.h>
+#include "common/fileopen.h"
+#include "file_holder.h"
+#include "msgbox_watcher.h"
+#include "temp_dir.h"
+
+static const char RetryCaption[] = "QEL File Open Message";
+
+static std::string RetryText(const std::string &path)
+{
+    return "Could not open file:\n\n" + path +
+           "\n\nAnother task may be using this file.\nClick OK to try again after this file is free, or\n"
+           "Click Cancel to continue without opening this file.";
+}
+
+class FileOpenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OwnerWindow = NULL;
+        path = dir.Write("ring.pkr", std::string("data"));
+    }
+    TempDir dir;
+    std::string path;
+};
+
+// Which opens go through at once while another task holds the file, and which prompt.
+struct HoldCase {
+    const char *name;
+    FileHolder::Access access;
+    FileHolder::Sharing sharing;
+    const char *mode;
+    bool opens;
+};
+
+static const HoldCase HoldCases[] = {
+    {"reader vs writer", FileHolder::Writing, FileHolder::ShareNothing, "rb", false},
+    {"reader vs sharing reader", FileHolder::Reading, FileHolder::ShareRead, "rt", true},
+    {"plain r vs sharing reader", FileHolder::Reading, FileHolder::ShareRead, "r", true},
+    {"capital RB vs sharing reader", FileHolder::Reading, FileHolder::ShareRead, "RB", true},
+    {"rb+ shares as a read mode", FileHolder::Reading, FileHolder::ShareRead, "rb+", false},
+    {"writer vs sharing reader", FileHolder::Reading, FileHolder::ShareRead, "wb", false},
+    {"writer vs reader", FileHolder::Reading, FileHolder::ShareNothing, "wt", false},
+};
+
+TEST_F(FileOpenTest, HeldFilesOpenOrPromptByMode)
+{
+    for (const HoldCase &c : HoldCases) {
+        SCOPED_TRACE(c.name);
+        FileHolder holder(path, c.access, c.sharing);
+        ASSERT_TRUE(holder.Holding());
+        MessageBoxWatcher boxes({IDCANCEL});
+        FILE *f = OpenFileWithRetry(path.c_str(), c.mode);
+        if (c.opens) {
+            EXPECT_NE(f, nullptr);
+            EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
+        } else {
+            EXPECT_EQ(f, nullptr);
+            ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
+            EXPECT_EQ(boxes.boxes[0].text, RetryText(path));
+            EXPECT_EQ(boxes.boxes[0].caption, RetryCaption);
+            EXPECT_EQ(boxes.boxes[0].style, (UINT)MB_OKCANCEL);
+            EXPECT_EQ(boxes.boxes[0].owner, (HWND)NULL);
+        }
+        if (f)
+            fclose(f);
+    }
+}
+
+TEST_F(FileOpenTest, OkWhileHeldAsksAgainAndOpensOnceFreed)
+{
+    FileHolder holder(path, FileHolder::Writing, FileHolder::ShareNothing);
+    ASSERT_TRUE(holder.Holding());
+    MessageBoxWatcher boxes({IDOK, IDOK});
+    boxes.whileShown = [&](size_t index, const SeenBox &) {
+        if (index == 1)
+            holder.Release();
+    };
+    FILE *f = OpenFileWithRetry(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buf[8] = {};
+    EXPECT_EQ(fread(buf, 1, sizeof buf, f), 4u);
+    EXPECT_STREQ(buf, "data");
+    fclose(f);
+    EXPECT_EQ(boxes.boxes.size(), 2u) << boxes.Summary();
+}
+
+TEST_F(FileOpenTest, MissingFileFailsSilently)
+{
+    MessageBoxWatcher boxes;
+    EXPECT_EQ(OpenFileWithRetry(dir.File("absent.pkr").c_str(), "rb"), nullptr);
+    EXPECT_EQ(OpenFileWithRetry((dir.Path() + "\\no\\such\\dir\\x").c_str(), "wb"), nullptr);
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
+}
+
+TEST_F(FileOpenTest, PromptIsOwnedByTheLastKeySelectionWindow)
+{
+    FileHolder holder(path, FileHolder::Writing, FileHolder::ShareNothing);
+    HWND owner = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    OwnerWindow = owner;
+    MessageBoxWatcher boxes({IDCANCEL});
+    EXPECT_EQ(OpenFileWithRetry(path.c_str(), "rb"), nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].owner, owner);
+    OwnerWindow = NULL;
+    DestroyWindow(owner);
+}
+
+TEST_F(FileOpenTest, PromptHoldsAPathOfAnyLength)
+{
+    // a path far longer than a fixed prompt buffer holds, naming the same held file
+    std::string longPath = dir.Path();
+    while (longPath.size() < 700)
+        longPath += "\\.";
+    longPath += "\\ring.pkr";
+    FileHolder holder(path, FileHolder::Writing, FileHolder::ShareNothing);
+    ASSERT_TRUE(holder.Holding());
+    MessageBoxWatcher boxes({IDCANCEL});
+    EXPECT_EQ(OpenFileWithRetry(longPath.c_str(), "rb"), nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << "the long path reaches the held file";
+    EXPECT_EQ(boxes.boxes[0].text, RetryText(longPath));
+}

@@ -1,0 +1,27 @@
+// Holds a file open from another process, as another task would, until Release().
+#ifndef QEL_TEST_FILE_HOLDER_H
+#define QEL_TEST_FILE_HOLDER_H
+
+#include <windows.h>
+#include <string>
+
+class FileHolder {
+public:
+    enum Access { Reading, Writing };
+    enum Sharing { ShareNothing, ShareRead };
+    // Returns once the other process has the file open (the file is made if missing).
+    FileHolder(const std::string &path, Access access, Sharing sharing);
+    ~FileHolder();
+    FileHolder(const FileHolder &) = delete;
+    FileHolder &operator=(const FileHolder &) = delete;
+
+    bool Holding() const { return holding_; }
+    // Lets the other process close the file and waits until it has exited.
+    void Release();
+
+private:
+    HANDLE process_ = NULL, ready_ = NULL, release_ = NULL;
+    bool holding_ = false;
+};
+
+#endif

@@ -1,0 +1,12 @@
+// Replaces a function a module imports by name, in that module's import table only, so a
+// test can record (or stand in for) the library's calls into the system.
+#ifndef QEL_TEST_IAT_PATCH_H
+#define QEL_TEST_IAT_PATCH_H
+
+#include <windows.h>
+
+// Returns the address that was there (to call through or to put back), or NULL when the
+// module does not import that function from that DLL.
+void *PatchImport(HMODULE module, const char *dllName, const char *function, void *replacement);
+
+#endif

@@ -1,0 +1,67 @@
+// Builds keyring files byte by byte for tests, the benchmark and the sample data: key,
+// trust, signature and user ID packets with any length form, lengths that lie, and
+// truncation anywhere. Builds natively too (no Windows calls).
+#ifndef QEL_TEST_KEYRING_BUILDER_H
+#define QEL_TEST_KEYRING_BUILDER_H
+
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+typedef std::vector<unsigned char> Bytes;
+
+enum PacketType { SIGNATURE = 2, SECRET_KEY = 5, PUBLIC_KEY = 6, TRUST = 12, USER_ID = 13 };
+
+// Length forms of a tag byte; SMALLEST picks the shortest one that holds the length.
+enum LengthForm { ONE_BYTE = 0, TWO_BYTES = 1, FOUR_BYTES = 2, BAD_FORM = 3, SMALLEST = -1 };
+
+// Signature classes
+enum { CLASS_CERTIFICATION = 0x10, CLASS_KEY_REVOCATION = 0x20, CLASS_CERT_REVOCATION = 0x30 };
+
+// A tag byte and length bytes announcing `length` (which need not be the truth).
+Bytes Header(int type, uint32_t length, int form = SMALLEST);
+// A whole packet: header and body.
+Bytes Packet(int type, const Bytes &body, int form = SMALLEST);
+
+struct KeySpec {
+    uint32_t keyId = 0x12345678;   // the last four bytes of the modulus
+    uint32_t created = 0x30000000; // seconds since 1970
+    uint16_t validityDays = 0;     // 0: never expires
+    uint8_t algorithm = 1;         // 1 encrypt and sign, 2 encrypt only, 3 sign only
+    uint16_t bits = 1024;
+    int type = PUBLIC_KEY;
+};
+
+Bytes KeyBody(const KeySpec &key);
+Bytes SignatureBody(uint8_t sigClass, uint32_t signerKeyId);
+
+// A keyring under construction; every call appends one packet.
+class Keyring {
+public:
+    Keyring &Key(const KeySpec &key, int form = SMALLEST);
+    Keyring &Trust(uint8_t trust);
+    Keyring &UserId(const std::string &text, int form = SMALLEST);
+    Keyring &Sig(uint8_t sigClass, uint32_t signerKeyId);
+    Keyring &Revocation(uint32_t signerKeyId) { return Sig(CLASS_KEY_REVOCATION, signerKeyId); }
+    Keyring &Packet(int type, const Bytes &body, int form = SMALLEST);
+    Keyring &Raw(const Bytes &bytes);
+
+    // A key with one trust packet and the given user IDs, each with a trust packet.
+    Keyring &SimpleKey(const KeySpec &key, const std::vector<std::string> &userIds);
+
+    const Bytes &bytes() const { return bytes_; }
+    Bytes Truncated(size_t n) const { return Bytes(bytes_.begin(), bytes_.begin() + (n < bytes_.size() ? n : bytes_.size())); }
+    bool Save(const std::string &path) const;
+
+private:
+    Bytes bytes_;
+};
+
+// The "0x%08X" text of a key ID.
+std::string KeyIdText(uint32_t keyId);
+
+}  // namespace kb
+
+#endif

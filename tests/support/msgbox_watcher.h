@@ -1,0 +1,47 @@
+// Answers every message box the library shows and records what it was asked to show.
+//
+// The library's MessageBoxA import (in the test program and in qelw2x_32.dll, whichever is
+// loaded) is routed through a recorder that keeps the owner, text, caption and style and
+// then shows the real box; a CBT hook presses a button in it as soon as it is activated.
+// Answers are taken from the script in order; after the script, Cancel where the box has
+// one, OK otherwise. One watcher at a time.
+#ifndef QEL_TEST_MSGBOX_WATCHER_H
+#define QEL_TEST_MSGBOX_WATCHER_H
+
+#include <windows.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct SeenBox {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    UINT style;
+    int answer;  // the button pressed
+};
+
+class MessageBoxWatcher {
+public:
+    explicit MessageBoxWatcher(std::vector<int> script = {});
+    ~MessageBoxWatcher();
+    MessageBoxWatcher(const MessageBoxWatcher &) = delete;
+    MessageBoxWatcher &operator=(const MessageBoxWatcher &) = delete;
+
+    std::vector<SeenBox> boxes;
+    std::vector<int> script;
+    // Runs while box number `index` is on screen, before its button is pressed.
+    std::function<void(size_t index, const SeenBox &box)> whileShown;
+
+    // Texts of all boxes so far, for a readable failure message.
+    std::string Summary() const;
+
+private:
+    static int WINAPI Recorder(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+    static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
+    int NextAnswer(HWND box);
+    HHOOK hook_;
+    size_t answered_ = 0;
+};
+
+#endif
