@@ -7,7 +7,7 @@ int clink_checks;
 int main(void)
 {
     clink_common();
-    //clink_keyring();
+    clink_keyring();
     printf("%d passed, %d failed\n", clink_checks - clink_failures, clink_failures);
     return clink_failures ? 1 : 0;
 }

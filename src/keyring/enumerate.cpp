@@ -1,0 +1,156 @@
+// The exported walk over one keyring's keys, line by line, and the count over a chain of
+// keyrings. Both use the one reader state; KeySelBusy keeps a second user out.
+#include <string.h>
+#include "qelw2x_32.h"
+#include "common/fileopen.h"
+#include "common/notify.h"
+#include "keyring/enumerate.h"
+#include "keyring/reader.h"
+
+LONG KeySelBusy;
+char LastCountedKeyId[12];
+char LastCountedUserId[256];
+
+static const char BusyText[] =
+    "Another task is using the common Key Selection function.\n"
+    "Please finish the current action in that task and press Retry,\n"
+    "or press Cancel to cancel this action.";
+
+LONG WaitForKeySelBusy(HWND owner)
+{
+    while (KeySelBusy) {
+        int answer = QelMessage(owner, BusyText, "QEL Message", QEL_MB_RETRYCANCEL | QEL_MB_ICONERROR);
+        if (answer == QEL_IDCANCEL)
+            return QEL_KEYSEL_BUSY_CANCELLED;
+        if (answer != QEL_IDRETRY)
+            break;
+    }
+    KeySelBusy = 1;
+    return QEL_OK;
+}
+
+static bool IsInvalidStatus(const char *status)
+{
+    return strcmp(status, "dis") == 0 || strcmp(status, "rev") == 0 || strcmp(status, "exp") == 0;
+}
+
+static void CopyText(char *to, const char *from, size_t size)
+{
+    size_t n = strnlen(from, size - 1);
+    memcpy(to, from, n);
+    to[n] = '\0';
+}
+
+// Counts the matching keys of the open keyring; reports a read fault under the path.
+static LONG CountOpenKeyring(const char *path, LONG skipInvalid)
+{
+    LONG count = 0;
+    int r;
+    while ((r = ReadNextMatchingKey()) == READ_OK) {
+        char status[4], usage[3] = "", expiry[DATE_TEXT_SIZE];
+        FormatKeyStatus(status, usage, expiry);
+        if (!(skipInvalid && IsInvalidStatus(status))) {
+            count++;
+            CopyText(LastCountedKeyId, KeyRec.KeyId, sizeof LastCountedKeyId);
+            CopyText(LastCountedUserId, KeyRec.UserIds->Text, sizeof LastCountedUserId);
+        }
+        FreeKey();
+    }
+    FreeKey();
+    if (r != READ_END)
+        QelMessage(NULL, "Cannot read keyring file", path, QEL_MB_ICONERROR);
+    return count;
+}
+
+extern "C" {
+
+LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMode)
+{
+    if (WaitForKeySelBusy(window) != QEL_OK)
+        return QEL_KEYSEL_BUSY_CANCELLED;
+    FILE *stream = OpenFileWithRetry(keyringPath, "rb");
+    if (!stream) {
+        QelMessage(window, "Could not open keyring", keyringPath, QEL_MB_ICONERROR);
+        KeySelBusy = 0;
+        return QEL_KEYRING_NOT_OPENED;
+    }
+    AttachKeyringStream(stream);
+    FreeKey();
+    RingMode = ringMode;
+    AlgorithmList = NULL;
+    return QEL_OK;
+}
+
+LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits, char *created,
+                             char *expiry, LONG *validityDays, LONG *algorithmCode, char *usage,
+                             char *status)
+{
+    SetSearchText("");
+    SignerKeyId = NULL;
+    int32_t keyBits = 0;
+    int r = NextUserIdLine(userId, keyId, created, &keyBits);
+    if (r != READ_OK)
+        return r;
+    *bits = keyBits;
+    FormatKeyStatus(status, usage, expiry);
+    *algorithmCode = memcmp(usage, "es", 3) == 0   ? 1
+                     : memcmp(usage, "e ", 3) == 0 ? 2
+                     : memcmp(usage, "s ", 3) == 0 ? 3
+                                                    : 0;
+    *validityDays = (LONG)(KeyBodyByte(5) << 8 | KeyBodyByte(6));
+    return QEL_OK;
+}
+
+LONG WINAPI KeySelCloseKeyRing(HWND window)
+{
+    FreeKey();
+    CloseKeyringStream();
+    KeySelBusy = 0;
+    return 1;
+}
+
+LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char *searchText,
+                      const DWORD *algorithmList, const char *signerKeyId, LONG skipInvalid,
+                      LONG useBusyGuard)
+{
+    if (useBusyGuard && WaitForKeySelBusy(NULL) != QEL_OK)
+        return QEL_KEYSEL_BUSY_CANCELLED;
+
+    char savedSearch[sizeof SearchText];
+    memcpy(savedSearch, SearchText, sizeof savedSearch);
+    const char *savedSigner = SignerKeyId;
+    const uint32_t *savedAlgorithms = AlgorithmList;
+    int32_t savedMode = RingMode;
+    SetSearchText(searchText);
+    SignerKeyId = signerKeyId;
+    AlgorithmList = (const uint32_t *)algorithmList;
+    RingMode = ringMode;
+
+    HCURSOR kept = SetCursor(LoadCursorA(NULL, IDC_WAIT));
+    ShowCursor(TRUE);
+
+    LONG count = 0;
+    for (const KeyringList *ring = keyringList; ring; ring = ring->Next) {
+        FILE *stream = OpenFileWithRetry(ring->Data, "rb");
+        if (!stream) {
+            QelMessage(NULL, ring->Data, "QEL: Could not open keyring:", QEL_MB_ICONERROR);
+            continue;
+        }
+        AttachKeyringStream(stream);
+        count += CountOpenKeyring(ring->Data, skipInvalid);
+        CloseKeyringStream();
+    }
+
+    ShowCursor(FALSE);
+    SetCursor(kept);
+
+    memcpy(SearchText, savedSearch, sizeof SearchText);
+    SignerKeyId = savedSigner;
+    AlgorithmList = savedAlgorithms;
+    RingMode = savedMode;
+    if (useBusyGuard)
+        KeySelBusy = 0;
+    return count;
+}
+
+}  // extern "C"

@@ -1,0 +1,66 @@
+#include <string.h>
+#include "keyring/packet_stream.h"
+
+// Attaching a new keyring closes one that was left attached, so no stream is lost.
+void StreamAttach(PacketStream *s, FILE *file)
+{
+    if (s->file && s->file != file)
+        fclose(s->file);
+    s->file = file;
+    s->pos = 0;
+    s->len = 0;
+}
+
+void StreamClose(PacketStream *s)
+{
+    StreamAttach(s, NULL);
+}
+
+// Makes sure the block holds at least one unread byte; false at the end of the file.
+static bool Refill(PacketStream *s)
+{
+    if (s->pos < s->len)
+        return true;
+    s->pos = 0;
+    s->len = s->file ? (uint32_t)fread(s->block, 1, sizeof s->block, s->file) : 0;
+    return s->len > 0;
+}
+
+int StreamPeek(PacketStream *s)
+{
+    return Refill(s) ? s->block[s->pos] : -1;
+}
+
+int StreamGet(PacketStream *s)
+{
+    return Refill(s) ? s->block[s->pos++] : -1;
+}
+
+uint32_t StreamRead(PacketStream *s, void *to, uint32_t n)
+{
+    unsigned char *out = (unsigned char *)to;
+    uint32_t done = 0;
+    while (done < n && Refill(s)) {
+        uint32_t take = s->len - s->pos;
+        if (take > n - done)
+            take = n - done;
+        memcpy(out + done, s->block + s->pos, take);
+        s->pos += take;
+        done += take;
+    }
+    return done;
+}
+
+bool StreamSkip(PacketStream *s, uint32_t n)
+{
+    while (n > 0) {
+        if (!Refill(s))
+            return false;
+        uint32_t take = s->len - s->pos;
+        if (take > n)
+            take = n;
+        s->pos += take;
+        n -= take;
+    }
+    return true;
+}

@@ -1,0 +1,399 @@
+// Reading keys from the open keyring into KeyRec, and handing out the matching ones.
+//
+// Every length in the file is taken as a claim, not a size to trust: only as many bytes as
+// a record has room for are kept (the first 255 of a user ID, the first bytes of a body
+// that the reader looks at), the rest of a body is passed over, and what a short body
+// lacks reads as 0.
+#include <stdio.h>
+#include <string.h>
+#include "common/notify.h"
+#include "keyring/key_arena.h"
+#include "keyring/packet_stream.h"
+#include "keyring/reader.h"
+
+KeyRecord KeyRec;
+char SearchText[USER_ID_TEXT_SIZE];
+const char *SignerKeyId;
+const uint32_t *AlgorithmList;
+int32_t RingMode;
+UserIdRec *UserIdCursor;
+
+static PacketStream KeyringStream;
+
+// A modulus is at most 65535 bits: its last byte is body byte 10 + 8191.
+static const uint32_t KEY_BODY_KEPT = 10 + 8192, SIG_BODY_KEPT = 15, USER_ID_KEPT = USER_ID_TEXT_SIZE - 1;
+
+void AttachKeyringStream(FILE *stream)
+{
+    StreamAttach(&KeyringStream, stream);
+}
+
+void CloseKeyringStream(void)
+{
+    StreamClose(&KeyringStream);
+}
+
+bool KeyringStreamOpen(void)
+{
+    return KeyringStream.file != NULL;
+}
+
+void SetSearchText(const char *text)
+{
+    snprintf(SearchText, sizeof SearchText, "%s", text ? text : "");
+}
+
+static uint32_t TypeOfTag(int tag)
+{
+    return ((uint32_t)tag & 0x3C) >> 2;
+}
+
+int ReadPacketHeader(uint32_t *type, uint32_t *length)
+{
+    int tag = StreamGet(&KeyringStream);
+    if (tag < 0)
+        return READ_END;
+    *type = TypeOfTag(tag);
+    int form = tag & 3;
+    if (form == 3)
+        return READ_BAD_FORM;
+    int count = form == 0 ? 1 : form == 1 ? 2 : 4;
+    uint32_t value = 0;
+    for (int i = 0; i < count; i++) {
+        int b = StreamGet(&KeyringStream);
+        if (b < 0)
+            return READ_BAD_LENGTH;
+        value = (value << 8) | (uint32_t)b;
+    }
+    *length = value;
+    return READ_OK;
+}
+
+int PeekPacketType(uint32_t *type)
+{
+    int tag = StreamPeek(&KeyringStream);
+    if (tag < 0)
+        return READ_END;
+    *type = TypeOfTag(tag);
+    return READ_OK;
+}
+
+// Keeps up to `kept` bytes of a body of `length` bytes and passes over the rest; false when
+// the file ends inside the body.
+static bool ReadBodyPrefix(uint32_t length, unsigned char *to, uint32_t kept)
+{
+    uint32_t want = length < kept ? length : kept;
+    return StreamRead(&KeyringStream, to, want) == want && StreamSkip(&KeyringStream, length - want);
+}
+
+// A trust packet's one byte (0 for an empty body; a longer body is passed over).
+static int ReadTrustPacket(uint32_t *trust)
+{
+    uint32_t type, length;
+    int r = ReadPacketHeader(&type, &length);
+    if (r != READ_OK)
+        return r;
+    unsigned char byte = 0;
+    if (!ReadBodyPrefix(length, &byte, 1))
+        return READ_END;
+    *trust = byte;
+    return READ_OK;
+}
+
+static void FormatKeyIdText(char *out, unsigned b0, unsigned b1, unsigned b2, unsigned b3)
+{
+    snprintf(out, KEY_ID_TEXT_SIZE, "0x%02X%02X%02X%02X", b0, b1, b2, b3);
+}
+
+unsigned KeyBodyByte(uint32_t i)
+{
+    return i < KeyRec.BodyLength ? KeyRec.Body[i] : 0;
+}
+
+static void ShowSkippedPacket(uint32_t type)
+{
+    char text[96];
+    snprintf(text, sizeof text,
+             "Expected key packet, found other packet, type %d.  Skipping it.  Keyring possibly corupt.",
+             (int)type);
+    QelMessage(NULL, text, "", QEL_MB_OK);
+}
+
+static void ShowMissingUserId(uint32_t type)
+{
+    char text[64];
+    snprintf(text, sizeof text, "Expected 1st UID for key, got Bad Packet, type = %02X", (unsigned)type);
+    QelMessage(NULL, text, "", QEL_MB_OK);
+}
+
+static void EmptyKeyRecord(void)
+{
+    KeyArenaReset();
+    memset(&KeyRec, 0, sizeof KeyRec);
+}
+
+// Skips packets up to the next key packet and reads its body and the fields taken from it.
+static int ReadKeyPacket(void)
+{
+    uint32_t type, length;
+    for (;;) {
+        int r = ReadPacketHeader(&type, &length);
+        if (r != READ_OK)
+            return r;
+        if (type == PKT_SECRET_KEY || type == PKT_PUBLIC_KEY)
+            break;
+        ShowSkippedPacket(type);
+        StreamSkip(&KeyringStream, length);  // the end of the file shows at the next header
+    }
+    KeyRec.PacketType = type;
+    uint32_t kept = length < KEY_BODY_KEPT ? length : KEY_BODY_KEPT;
+    KeyRec.Body = (unsigned char *)KeyAlloc(kept ? kept : 1);
+    if (!KeyRec.Body)
+        return READ_NO_MEMORY;
+    KeyRec.BodyLength = kept;
+    if (!ReadBodyPrefix(length, KeyRec.Body, kept))
+        return READ_END;
+
+    KeyRec.Algorithm = KeyBodyByte(7);
+    KeyRec.Bits = (int32_t)(KeyBodyByte(8) << 8 | KeyBodyByte(9));
+    uint32_t n = ((uint32_t)KeyRec.Bits + 7) / 8;
+    FormatKeyIdText(KeyRec.KeyId, KeyBodyByte(6 + n), KeyBodyByte(7 + n), KeyBodyByte(8 + n),
+                    KeyBodyByte(9 + n));
+    uint32_t created = KeyBodyByte(1) << 24 | KeyBodyByte(2) << 16 | KeyBodyByte(3) << 8 | KeyBodyByte(4);
+    const char *date = created ? FormatDate((int32_t)created) : NULL;
+    if (date)
+        snprintf(KeyRec.Created, sizeof KeyRec.Created, "%s", date);
+    return READ_OK;
+}
+
+// The key's own trust packets and revocations, up to its first user ID.
+static int ReadKeyTrustAndRevocations(uint32_t *next)
+{
+    for (;;) {
+        if (PeekPacketType(next) != READ_OK)
+            return READ_END;  // a keyring that ends right after a key ends the enumeration
+        if (*next == PKT_TRUST) {
+            uint32_t trust = 0;
+            int r = ReadTrustPacket(&trust);
+            if (r != READ_OK)
+                return r;
+            KeyRec.Trust = (KeyRec.Trust & ~0xFFu) | trust;
+        } else if (*next == PKT_SIGNATURE) {
+            uint32_t type, length;
+            int r = ReadPacketHeader(&type, &length);
+            if (r != READ_OK)
+                return r;
+            KeyRec.Revoked = 1;
+            if (!StreamSkip(&KeyringStream, length))
+                return READ_END;
+        } else {
+            return READ_OK;
+        }
+    }
+}
+
+static int ReadSignature(SigRec ***tail)
+{
+    uint32_t type, length;
+    int r = ReadPacketHeader(&type, &length);
+    if (r != READ_OK)
+        return r;
+    SigRec *sig = (SigRec *)KeyAlloc(sizeof(SigRec));
+    if (!sig)
+        return READ_NO_MEMORY;
+    **tail = sig;
+    *tail = &sig->NextSig;
+    sig->Body = (unsigned char *)KeyAlloc(SIG_BODY_KEPT);
+    if (!sig->Body)
+        return READ_NO_MEMORY;
+    sig->BodyLength = length < SIG_BODY_KEPT ? length : SIG_BODY_KEPT;
+    if (!ReadBodyPrefix(length, sig->Body, SIG_BODY_KEPT))
+        return READ_END;
+    FormatKeyIdText(sig->SignerKeyId, sig->Body[11], sig->Body[12], sig->Body[13], sig->Body[14]);
+    sig->SigClass = sig->Body[2];
+
+    uint32_t next;
+    if (PeekPacketType(&next) == READ_OK && next == PKT_TRUST) {
+        uint32_t trust = 0;
+        r = ReadTrustPacket(&trust);
+        sig->Trust = (uint8_t)trust;
+        if (r != READ_OK && r != READ_END)
+            return r;
+    }
+    return READ_OK;
+}
+
+// One user ID with its trust and signatures. *more: another user ID follows.
+static int ReadUserId(UserIdRec *uid, bool *more)
+{
+    *more = false;
+    uint32_t type, length;
+    int r = ReadPacketHeader(&type, &length);
+    if (r != READ_OK)
+        return r;
+    uint32_t want = length < USER_ID_KEPT ? length : USER_ID_KEPT;
+    uint32_t got = StreamRead(&KeyringStream, uid->Text, want);
+    uid->Text[got] = '\0';
+    if (got < want || !StreamSkip(&KeyringStream, length - want))
+        return READ_OK;  // the key ends with this user ID
+
+    uint32_t next;
+    if (PeekPacketType(&next) != READ_OK)
+        return READ_OK;
+    if (next == PKT_TRUST) {
+        r = ReadTrustPacket(&uid->Trust);
+        if (r == READ_END)
+            return READ_OK;
+        if (r != READ_OK)
+            return r;
+    }
+    SigRec **tail = &uid->Sigs;
+    for (;;) {
+        if (PeekPacketType(&next) != READ_OK)
+            return READ_OK;
+        if (next != PKT_SIGNATURE)
+            break;
+        r = ReadSignature(&tail);
+        if (r != READ_OK)
+            return r;
+    }
+    *more = next == PKT_USER_ID;  // anything else begins the next key and stays unread
+    return READ_OK;
+}
+
+int ReadNextKey(void)
+{
+    EmptyKeyRecord();
+    int r = ReadKeyPacket();
+    if (r != READ_OK)
+        return r;
+    uint32_t next;
+    r = ReadKeyTrustAndRevocations(&next);
+    if (r != READ_OK)
+        return r;
+    if (next != PKT_USER_ID) {
+        ShowMissingUserId(next);
+        return READ_NO_USER_ID;
+    }
+    UserIdRec **tail = &KeyRec.UserIds;
+    for (bool more = true; more;) {
+        UserIdRec *uid = (UserIdRec *)KeyAlloc(sizeof(UserIdRec));
+        if (!uid)
+            return READ_NO_MEMORY;
+        *tail = uid;
+        tail = &uid->NextUserId;
+        r = ReadUserId(uid, &more);
+        if (r != READ_OK)
+            return r;
+    }
+    return READ_OK;
+}
+
+static char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+}
+
+static void LowerCopy(char *to, const char *from, size_t size)
+{
+    size_t i = 0;
+    for (; i + 1 < size && from[i]; i++)
+        to[i] = LowerAscii(from[i]);
+    to[i] = '\0';
+}
+
+static bool SameIgnoringCase(const char *a, const char *b)
+{
+    for (; *a && LowerAscii(*a) == LowerAscii(*b); a++, b++)
+        ;
+    return LowerAscii(*a) == LowerAscii(*b);
+}
+
+// Certifications by the signer count one each, its revocations of a certification minus one.
+static bool PassesSignedBy(void)
+{
+    if (!SignerKeyId || !*SignerKeyId)
+        return true;
+    int count = 0;
+    for (UserIdRec *u = KeyRec.UserIds; u; u = u->NextUserId)
+        for (SigRec *s = u->Sigs; s; s = s->NextSig)
+            if (SameIgnoringCase(s->SignerKeyId, SignerKeyId))
+                count += s->SigClass == 0x30 ? -1 : 1;
+    return count > 0;
+}
+
+static bool PassesSearch(void)
+{
+    if (!SearchText[0])
+        return true;
+    char search[USER_ID_TEXT_SIZE], text[USER_ID_TEXT_SIZE];
+    LowerCopy(search, SearchText, sizeof search);
+    LowerCopy(text, KeyRec.KeyId, sizeof text);
+    if (strcmp(text, search) == 0)
+        return true;
+    for (UserIdRec *u = KeyRec.UserIds; u; u = u->NextUserId) {
+        LowerCopy(text, u->Text, sizeof text);
+        if (strstr(text, search))
+            return true;
+    }
+    return false;
+}
+
+static bool PassesKindAndAlgorithm(void)
+{
+    if (RingMode == 1 && KeyRec.PacketType == PKT_SECRET_KEY)
+        return false;
+    if (RingMode == 2 && KeyRec.PacketType == PKT_PUBLIC_KEY)
+        return false;
+    if (!AlgorithmList || !AlgorithmList[0])
+        return true;
+    for (const uint32_t *a = AlgorithmList; *a; a++)
+        if (*a == KeyRec.Algorithm)
+            return true;
+    return false;
+}
+
+int ReadNextMatchingKey(void)
+{
+    for (;;) {
+        int r = ReadNextKey();
+        if (r != READ_OK)
+            return r;
+        if (PassesSignedBy() && PassesSearch() && PassesKindAndAlgorithm())
+            return READ_OK;
+        FreeKey();
+    }
+}
+
+void FreeKey(void)
+{
+    EmptyKeyRecord();
+    UserIdCursor = NULL;
+}
+
+// Copies a text and its terminator, nothing after it, into a buffer of `size` bytes.
+static void CopyText(char *to, const char *from, size_t size)
+{
+    size_t n = strnlen(from, size - 1);
+    memcpy(to, from, n);
+    to[n] = '\0';
+}
+
+int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits)
+{
+    if (UserIdCursor && UserIdCursor->NextUserId) {
+        UserIdCursor = UserIdCursor->NextUserId;
+    } else {
+        if (UserIdCursor)
+            FreeKey();
+        int r = ReadNextMatchingKey();
+        if (r != READ_OK)
+            return r;
+        UserIdCursor = KeyRec.UserIds;
+    }
+    CopyText(userId, UserIdCursor->Text, USER_ID_TEXT_SIZE);
+    CopyText(keyId, KeyRec.KeyId, KEY_ID_TEXT_SIZE);
+    CopyText(created, KeyRec.Created, DATE_TEXT_SIZE);
+    *bits = KeyRec.Bits;
+    return READ_OK;
+}

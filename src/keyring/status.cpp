@@ -1,0 +1,87 @@
+// Dates and the short status, usage and expiry texts shown for a key.
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+#include "keyring/reader.h"
+
+// Year, month and day of a day count since 1970-01-01 (the proleptic Gregorian calendar).
+static void CivilFromDays(int64_t days, int64_t *year, unsigned *month, unsigned *day)
+{
+    days += 719468;
+    int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    unsigned dayOfEra = (unsigned)(days - era * 146097);
+    unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    unsigned mp = (5 * dayOfYear + 2) / 153;
+    *day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    *month = mp < 10 ? mp + 3 : mp - 9;
+    *year = (int64_t)yearOfEra + era * 400 + (*month <= 2);
+}
+
+void FormatDateWide(int64_t t, char *out)
+{
+    int64_t year;
+    unsigned month, day;
+    CivilFromDays(t / 86400, &year, &month, &day);
+    snprintf(out, DATE_TEXT_SIZE, "%4d/%02u/%02u", (int)year, month, day);
+}
+
+const char *FormatDate(int32_t t)
+{
+    static char text[DATE_TEXT_SIZE];
+    if (t < 0)
+        return NULL;
+    FormatDateWide(t, text);
+    return text;
+}
+
+static uint32_t BodyWord(uint32_t offset, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; i++)
+        v = (v << 8) | KeyBodyByte(offset + (uint32_t)i);
+    return v;
+}
+
+// The expiry date is compared with today's as text: the fixed year/month/day form makes
+// that a date comparison. Dates are made for any time, so a key that expires after 2038
+// shows its real date, and a key made after `now` counts its days from now.
+void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry)
+{
+    if (KeyRec.Revoked) {
+        memcpy(status, "rev", 4);
+    } else if (KeyRec.Trust & 0x20) {
+        memcpy(status, "dis", 4);
+    } else {
+        uint32_t validity = BodyWord(5, 2);
+        if (validity == 0) {
+            memcpy(status, "   ", 4);
+            memcpy(expiry, "Never", 6);
+        } else {
+            int64_t start = BodyWord(1, 4);
+            int64_t expires = start + (int64_t)validity * 86400;
+            int64_t elapsedDays = now > start ? (now - start) / 86400 : 0;
+            int64_t daysLeft = (int64_t)validity - elapsedDays;
+            char today[DATE_TEXT_SIZE];
+            FormatDateWide(now > 0 ? now : 0, today);
+            FormatDateWide(expires, expiry);
+            if (strcmp(expiry, today) > 0 && daysLeft <= 999)
+                snprintf(status, 4, "%3d", (int)daysLeft);
+            else if (strcmp(expiry, today) > 0)
+                memcpy(status, "   ", 4);
+            else
+                memcpy(status, "exp", 4);
+        }
+    }
+    switch (KeyRec.Algorithm) {
+    case 1: memcpy(usage, "es", 3); break;
+    case 2: memcpy(usage, "e ", 3); break;
+    case 3: memcpy(usage, "s ", 3); break;
+    default: break;  // the caller's text stays
+    }
+}
+
+void FormatKeyStatus(char *status, char *usage, char *expiry)
+{
+    FormatKeyStatusAt((int64_t)time(NULL), status, usage, expiry);
+}
