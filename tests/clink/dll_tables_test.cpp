@@ -7,7 +7,17 @@
 #include <vector>
 #include <gtest/gtest.h>
 
+// What the main program finds in the export table, by name.
 static const char *const ExpectedExports[] = {
+    // record list
+    "StartList", "FreeList", "RecCount", "AddRecAtHead", "AddRecAtTail", "SetFirstLastFlag",
+    "NextRec", "PrevRec", "FindAddTail", "FindRec",
+    // key enumeration and counting
+    "KeySelOpenKeyRing", "KeySelGetNextKey", "KeySelCloseKeyRing", "CountKeys",
+};
+
+// The names the build exported through its .def, for the cross-check.
+static const char *const BuiltExports[] = {
 #include "export_names.inc"
 };
 
@@ -47,9 +57,12 @@ TEST(DllTables, ExportsExactlyTheLibrarysNamesUndecorated)
     EXPECT_EQ(exp->NumberOfFunctions, exp->NumberOfNames) << "every export has a name";
 
     std::vector<std::string> expected(std::begin(ExpectedExports), std::end(ExpectedExports));
+    std::vector<std::string> built(std::begin(BuiltExports), std::end(BuiltExports));
     std::sort(actual.begin(), actual.end());
     std::sort(expected.begin(), expected.end());
+    std::sort(built.begin(), built.end());
     EXPECT_EQ(actual, expected);
+    EXPECT_EQ(built, expected) << "the build's export lists";
     for (const std::string &name : actual) {
         EXPECT_EQ(name.find('@'), std::string::npos) << name;
         EXPECT_NE(GetProcAddress(dll.module, name.c_str()), nullptr) << name;
