@@ -47,8 +47,9 @@ static LONG CountOpenKeyring(const char *path, LONG skipInvalid)
     LONG count = 0;
     int r;
     while ((r = ReadNextMatchingKey()) == READ_OK) {
-        char status[4], usage[3] = "", expiry[DATE_TEXT_SIZE];
-        FormatKeyStatus(status, usage, expiry);
+        char status[4] = "", usage[3] = "", expiry[DATE_TEXT_SIZE];
+        if (skipInvalid)
+            FormatKeyStatus(status, usage, expiry);
         if (!(skipInvalid && IsInvalidStatus(status))) {
             count++;
             CopyText(LastCountedKeyId, KeyRec.KeyId, sizeof LastCountedKeyId);

@@ -40,7 +40,9 @@ bool KeyringStreamOpen(void)
 
 void SetSearchText(const char *text)
 {
-    snprintf(SearchText, sizeof SearchText, "%s", text ? text : "");
+    size_t n = text ? strnlen(text, sizeof SearchText - 1) : 0;
+    memcpy(SearchText, text, n);
+    SearchText[n] = '\0';
 }
 
 static uint32_t TypeOfTag(int tag)
@@ -100,9 +102,18 @@ static int ReadTrustPacket(uint32_t *trust)
     return READ_OK;
 }
 
+// "0x%02X%02X%02X%02X" of four bytes, written by hand: it runs for every key and signature.
 static void FormatKeyIdText(char *out, unsigned b0, unsigned b1, unsigned b2, unsigned b3)
 {
-    snprintf(out, KEY_ID_TEXT_SIZE, "0x%02X%02X%02X%02X", b0, b1, b2, b3);
+    static const char hex[] = "0123456789ABCDEF";
+    const unsigned bytes[4] = {b0, b1, b2, b3};
+    out[0] = '0';
+    out[1] = 'x';
+    for (int i = 0; i < 4; i++) {
+        out[2 + 2 * i] = hex[(bytes[i] >> 4) & 15];
+        out[3 + 2 * i] = hex[bytes[i] & 15];
+    }
+    out[10] = '\0';
 }
 
 unsigned KeyBodyByte(uint32_t i)
@@ -162,7 +173,7 @@ static int ReadKeyPacket(void)
     uint32_t created = KeyBodyByte(1) << 24 | KeyBodyByte(2) << 16 | KeyBodyByte(3) << 8 | KeyBodyByte(4);
     const char *date = created ? FormatDate((int32_t)created) : NULL;
     if (date)
-        snprintf(KeyRec.Created, sizeof KeyRec.Created, "%s", date);
+        memcpy(KeyRec.Created, date, DATE_TEXT_SIZE);
     return READ_OK;
 }
 

@@ -18,12 +18,25 @@ static void CivilFromDays(int64_t days, int64_t *year, unsigned *month, unsigned
     *year = (int64_t)yearOfEra + era * 400 + (*month <= 2);
 }
 
+// "%4d/%02d/%02d" written by hand (years 0 to 9999 are all a key can give): every key
+// line formats two or three dates.
 void FormatDateWide(int64_t t, char *out)
 {
     int64_t year;
     unsigned month, day;
     CivilFromDays(t / 86400, &year, &month, &day);
-    snprintf(out, DATE_TEXT_SIZE, "%4d/%02u/%02u", (int)year, month, day);
+    unsigned y = (unsigned)year;
+    out[0] = (char)('0' + y / 1000 % 10);
+    out[1] = (char)('0' + y / 100 % 10);
+    out[2] = (char)('0' + y / 10 % 10);
+    out[3] = (char)('0' + y % 10);
+    out[4] = '/';
+    out[5] = (char)('0' + month / 10);
+    out[6] = (char)('0' + month % 10);
+    out[7] = '/';
+    out[8] = (char)('0' + day / 10);
+    out[9] = (char)('0' + day % 10);
+    out[10] = '\0';
 }
 
 const char *FormatDate(int32_t t)
@@ -41,6 +54,15 @@ static uint32_t BodyWord(uint32_t offset, int bytes)
     for (int i = 0; i < bytes; i++)
         v = (v << 8) | KeyBodyByte(offset + (uint32_t)i);
     return v;
+}
+
+// "%3d" of 1 to 999, by hand.
+static void FormatDaysLeft(unsigned days, char *out)
+{
+    out[0] = days >= 100 ? (char)('0' + days / 100) : ' ';
+    out[1] = days >= 10 ? (char)('0' + days / 10 % 10) : ' ';
+    out[2] = (char)('0' + days % 10);
+    out[3] = '\0';
 }
 
 // The expiry date is compared with today's as text: the fixed year/month/day form makes
@@ -66,7 +88,7 @@ void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry)
             FormatDateWide(now > 0 ? now : 0, today);
             FormatDateWide(expires, expiry);
             if (strcmp(expiry, today) > 0 && daysLeft <= 999)
-                snprintf(status, 4, "%3d", (int)daysLeft);
+                FormatDaysLeft((unsigned)daysLeft, status);
             else if (strcmp(expiry, today) > 0)
                 memcpy(status, "   ", 4);
             else
