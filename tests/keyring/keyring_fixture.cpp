@@ -1,0 +1,107 @@
+#include <stdio.h>
+#include <time.h>
+#include "qelw2x_32.h"
+#include "keyring/enumerate.h"
+#include "keyring_fixture.h"
+
+void ClearReaderState()
+{
+    SearchText[0] = '\0';
+    SignerKeyId = NULL;
+    AlgorithmList = NULL;
+    RingMode = 0;
+    UserIdCursor = NULL;
+}
+
+std::vector<std::string> UserIdTexts()
+{
+    std::vector<std::string> texts;
+    for (const UserIdRec *u = KeyRec.UserIds; u; u = u->NextUserId)
+        texts.push_back(u->Text);
+    return texts;
+}
+
+std::string UtcDate(int64_t t)
+{
+    __time64_t t64 = t;
+    struct tm *tm = _gmtime64(&t64);
+    if (!tm)
+        return "(no date)";
+    char text[32];
+    snprintf(text, sizeof text, "%4d/%02d/%02d", tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday);
+    return text;
+}
+
+void ReaderTest::SetUp()
+{
+    FreeKey();
+    ClearReaderState();
+}
+
+void ReaderTest::TearDown()
+{
+    FreeKey();
+    if (KeyringStreamOpen())
+        CloseKeyringStream();
+    ClearReaderState();
+}
+
+std::string ReaderTest::Save(const kb::Bytes &bytes)
+{
+    return dir.Write("ring" + std::to_string(++files_) + ".pkr", bytes);
+}
+
+void ReaderTest::Open(const kb::Bytes &bytes)
+{
+    if (KeyringStreamOpen())
+        CloseKeyringStream();
+    FreeKey();
+    UserIdCursor = NULL;
+    FILE *f = fopen(Save(bytes).c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    AttachKeyringStream(f);
+}
+
+const char BusyText[] =
+    "Another task is using the common Key Selection function.\n"
+    "Please finish the current action in that task and press Retry,\n"
+    "or press Cancel to cancel this action.";
+
+void ExpectBusyPrompt(const SeenBox &box, HWND owner)
+{
+    EXPECT_EQ(box.text, BusyText);
+    EXPECT_EQ(box.caption, "QEL Message");
+    EXPECT_EQ(box.style, (UINT)(MB_RETRYCANCEL | MB_ICONERROR));
+    EXPECT_EQ(box.owner, owner);
+}
+
+void KeySelTest::SetUp()
+{
+    ReaderTest::SetUp();
+    KeySelBusy = 0;
+}
+
+void KeySelTest::TearDown()
+{
+    if (KeyringStreamOpen())
+        KeySelCloseKeyRing(NULL);
+    KeySelBusy = 0;
+    if (window_)
+        DestroyWindow(window_);
+    ReaderTest::TearDown();
+}
+
+HWND KeySelTest::Window()
+{
+    if (!window_)
+        window_ = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    return window_;
+}
+
+std::string KeySelTest::NextUserId()
+{
+    char userId[256], keyId[12], created[12], expiry[12], usage[3] = "", status[4];
+    LONG bits, validity, algorithm;
+    LONG r = KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry, &validity, &algorithm, usage, status);
+    return r == 0 ? std::string(userId) : "result " + std::to_string(r);
+}

@@ -1,0 +1,230 @@
+// Dates and the status, usage and expiry texts of a key, at a fixed moment.
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include "keyring_fixture.h"
+
+using kb::Keyring;
+using kb::KeySpec;
+
+// ---- dates ----
+
+struct DateCase {
+    int32_t t;
+    const char *text;  // null: no date
+};
+
+static const DateCase Dates[] = {
+    {0, "1970/01/01"},
+    {86399, "1970/01/01"},
+    {86400, "1970/01/02"},
+    {951782400, "2000/02/29"},
+    {1000000000, "2001/09/09"},
+    {0x7FFFFFFF, "2038/01/19"},
+    {-1, nullptr},
+    {INT32_MIN, nullptr},
+};
+
+TEST(FormatDate, WritesTheUtcDayOrNothingForANegativeTime)
+{
+    for (const DateCase &c : Dates) {
+        SCOPED_TRACE(c.t);
+        const char *text = FormatDate(c.t);
+        if (c.text)
+            EXPECT_STREQ(text, c.text);
+        else
+            EXPECT_EQ(text, nullptr);
+    }
+}
+
+TEST(FormatDate, EveryCallOverwritesTheOneBuffer)
+{
+    const char *first = FormatDate(0);
+    const char *second = FormatDate(86400);
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(first, "1970/01/02");
+}
+
+// The time zone of the process must not move a date: 23:00 and 01:00 UTC on the first day
+// fall on other days east and west of Greenwich.
+TEST(FormatDate, IgnoresTheTimeZone)
+{
+    const char *zones[] = {"TZ=AAA-10", "TZ=BBB+10"};
+    for (const char *zone : zones) {
+        SCOPED_TRACE(zone);
+        _putenv(zone);
+        _tzset();
+        EXPECT_STREQ(FormatDate(82800), "1970/01/01");
+        EXPECT_STREQ(FormatDate(3600), "1970/01/01");
+        char wide[DATE_TEXT_SIZE];
+        FormatDateWide(82800, wide);
+        EXPECT_STREQ(wide, "1970/01/01");
+    }
+    _putenv("TZ=");
+    _tzset();
+}
+
+struct WideDateCase {
+    int64_t t;
+    const char *text;
+};
+
+static const WideDateCase WideDates[] = {
+    {0, "1970/01/01"},
+    {0x7FFFFFFF, "2038/01/19"},
+    {0x80000000LL, "2038/01/19"},
+    {4102444800LL, "2100/01/01"},
+    {0xFFFFFFFFLL, "2106/02/07"},
+    {0xFFFFFFFFLL + 65535LL * DAY, "2285/07/13"},  // the latest expiry a key can have
+};
+
+TEST(FormatDate, WideFormWritesDatesPast2038)
+{
+    for (const WideDateCase &c : WideDates) {
+        SCOPED_TRACE(std::to_string(c.t));
+        char text[DATE_TEXT_SIZE + 4];
+        memset(text, '#', sizeof text);
+        FormatDateWide(c.t, text);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(memcmp(text + DATE_TEXT_SIZE, "####", 4), 0) << "written past the buffer";
+    }
+}
+
+// ---- status, usage and expiry ----
+
+// The three output buffers of a status, each with guard bytes behind it, pre-filled so that
+// a test sees what was written and what was left alone.
+struct StatusOutputs {
+    char status[4];
+    char guard1[4];
+    char usage[3];
+    char guard2[4];
+    char expiry[12];
+    char guard3[4];
+
+    StatusOutputs()
+    {
+        memset(this, '#', sizeof *this);
+        strcpy(status, "st");
+        memcpy(usage, "uu", 3);
+        strcpy(expiry, "untouched");
+    }
+    bool GuardsIntact() const
+    {
+        return memcmp(guard1, "####", 4) == 0 && memcmp(guard2, "####", 4) == 0 &&
+               memcmp(guard3, "####", 4) == 0;
+    }
+};
+
+static const int64_t Now = 1000000000;  // 2001/09/09 01:46:40 UTC
+
+struct StatusCase {
+    const char *name;
+    int64_t created;      // creation time
+    uint16_t validity;    // days; 0 = never expires
+    uint8_t algorithm;
+    uint8_t trust;
+    bool revoked;
+    const char *status;
+    const char *usage;    // "uu": left alone
+    const char *expiry;   // "untouched": left alone
+};
+
+static const StatusCase StatusCases[] = {
+    {"never expires", Now - 100 * DAY, 0, 1, 0, false, "   ", "es", "Never"},
+    {"20 days left", Now - 10 * DAY, 30, 2, 0, false, " 20", "e ", "2001/09/29"},
+    {"part of a day used counts as nothing", Now - 10 * DAY - 3600, 30, 1, 0, false, " 20", "es", "2001/09/29"},
+    {"expires tomorrow", Now - 29 * DAY, 30, 3, 0, false, "  1", "s ", "2001/09/10"},
+    {"expires later today", Now - 30 * DAY + 3600, 30, 1, 0, false, "exp", "es", "2001/09/09"},
+    {"expires this very second", Now - 30 * DAY, 30, 1, 0, false, "exp", "es", "2001/09/09"},
+    {"expired long ago", Now - 400 * DAY, 30, 1, 0, false, "exp", "es", "2000/09/04"},
+    {"999 days left", Now, 999, 1, 0, false, "999", "es", "2004/06/04"},
+    {"1000 days left", Now, 1000, 1, 0, false, "   ", "es", "2004/06/05"},
+    {"1500 days left", Now, 1500, 1, 0, false, "   ", "es", "2005/10/18"},
+    {"revoked", Now - 10 * DAY, 30, 1, 0, true, "rev", "es", "untouched"},
+    {"disabled", Now - 10 * DAY, 30, 2, 0x20, false, "dis", "e ", "untouched"},
+    {"disabled and never expires", Now, 0, 1, 0x20, false, "dis", "es", "untouched"},
+    {"revoked and disabled", Now, 0, 1, 0x20, true, "rev", "es", "untouched"},
+    {"revoked and expired", Now - 400 * DAY, 30, 1, 0, true, "rev", "es", "untouched"},
+    {"other trust bits do not disable", Now, 0, 1, 0xDF, false, "   ", "es", "Never"},
+    {"algorithm 16 leaves the usage", Now, 0, 16, 0, false, "   ", "uu", "Never"},
+    {"algorithm 0 leaves the usage", Now - 10 * DAY, 30, 0, 0, false, " 20", "uu", "2001/09/29"},
+};
+
+class KeyStatusTest : public ReaderTest {
+protected:
+    // Reads a one-key keyring into KeyRec.
+    void LoadKey(int64_t created, uint16_t validity, uint8_t algorithm, uint8_t trust, bool revoked)
+    {
+        KeySpec spec;
+        spec.created = (uint32_t)created;
+        spec.validityDays = validity;
+        spec.algorithm = algorithm;
+        Keyring ring;
+        ring.Key(spec).Trust(trust);
+        if (revoked)
+            ring.Revocation(0xCAFE0001);
+        ring.UserId("status");
+        Open(ring);
+        ASSERT_EQ(ReadNextKey(), 0);
+    }
+};
+
+TEST_F(KeyStatusTest, StatusUsageAndExpiryAtAFixedMoment)
+{
+    for (const StatusCase &c : StatusCases) {
+        SCOPED_TRACE(c.name);
+        LoadKey(c.created, c.validity, c.algorithm, c.trust, c.revoked);
+        StatusOutputs out;
+        FormatKeyStatusAt(Now, out.status, out.usage, out.expiry);
+        EXPECT_STREQ(out.status, c.status);
+        EXPECT_EQ(std::string(out.usage, 2), c.usage);
+        EXPECT_EQ(out.usage[2], '\0');
+        EXPECT_STREQ(out.expiry, c.expiry);
+        EXPECT_TRUE(out.GuardsIntact());
+        FreeKey();
+    }
+}
+
+// Keys whose dates the texts were not made for: created after now (a negative day count)
+// and expiring past 2038. What they show is ours to choose; they must fit their buffers.
+struct OddKeyCase {
+    const char *name;
+    int64_t created;
+    uint16_t validity;
+    int64_t now;
+};
+
+static const OddKeyCase OddKeys[] = {
+    {"created tomorrow", Now + DAY, 30, Now},
+    {"created 5000 days from now", Now + 5000LL * DAY, 30, Now},
+    {"created at the last second", 0xFFFFFFFFLL, 65535, Now},
+    {"expires past 2038", 0x7FFF0000LL, 65535, 0x7FFF0000LL + DAY},
+    {"expires past 2106", 0xF0000000LL, 65535, 0xF0000000LL + DAY},
+};
+
+TEST_F(KeyStatusTest, OddDatesStayInsideTheirTexts)
+{
+    for (const OddKeyCase &c : OddKeys) {
+        SCOPED_TRACE(c.name);
+        LoadKey(c.created, c.validity, 1, 0, false);
+        StatusOutputs out;
+        FormatKeyStatusAt(c.now, out.status, out.usage, out.expiry);
+        EXPECT_TRUE(out.GuardsIntact());
+        EXPECT_NE(memchr(out.status, '\0', sizeof out.status), nullptr);
+        EXPECT_NE(memchr(out.expiry, '\0', sizeof out.expiry), nullptr);
+        EXPECT_STRNE(out.expiry, "untouched") << "an expiry text is written";
+        EXPECT_STRNE(out.expiry, "");
+        EXPECT_STREQ(out.usage, "es");
+        FreeKey();
+    }
+}
+
+// A key that expires more than 999 days ahead, past the last 32-bit date, is still good.
+TEST_F(KeyStatusTest, ExpiryPast2038IsFarAhead)
+{
+    LoadKey(0x7FFF0000LL, 65535, 1, 0, false);
+    StatusOutputs out;
+    FormatKeyStatusAt(0x7FFF0000LL + DAY, out.status, out.usage, out.expiry);
+    EXPECT_STREQ(out.status, "   ");
+}
