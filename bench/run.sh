@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Keyring reading benchmark: CountKeys and a full KeySelGetNextKey walk against a plain read
+# of the same file, for keyrings of 1,000, 10,000 and 100,000 keys.
+#
+#   bench/run.sh [BUILD_DIR]          (default: build/; QEL_BENCH_REPEAT=N runs, default 5)
+#
+# Makes the keyrings in bench/data/ when they are missing (genkeyrings.cpp, built natively),
+# configures and builds the DLL and the bench program when needed, runs the bench once per
+# keyring in the build's Wine prefix and ends with a table. The target: at 100,000 keys,
+# CountKeys and the walk each take at most 10 times the plain read, and the process's peak
+# memory is the same whatever the keyring's size.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
+data=$root/bench/data
+repeat=${QEL_BENCH_REPEAT:-5}
+sizes=(1000 10000 100000)
+
+# ---- the keyrings ----
+mkdir -p "$data"
+gen=$data/genkeyrings
+sources=("$root/bench/genkeyrings.cpp" "$root/tests/support/keyring_builder.cpp" "$root/tests/support/keyring_builder.h")
+stale=0
+for s in "${sources[@]}"; do
+    [ -x "$gen" ] && [ "$gen" -nt "$s" ] || stale=1
+done
+if [ $stale = 1 ]; then
+    ${CXX:-g++} -std=c++17 -O2 -Wall -Wextra -I"$root/tests/support" \
+        "$root/bench/genkeyrings.cpp" "$root/tests/support/keyring_builder.cpp" -o "$gen"
+    rm -f "$data"/keyring-*.pkr  # a changed generator makes different keyrings
+fi
+for n in "${sizes[@]}"; do
+    [ -f "$data/keyring-$n.pkr" ] || "$gen" "$data/keyring-$n.pkr" "$n"
+done
+
+# ---- the programs ----
+[ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
+ninja -j2 -C "$build" keyring_bench >/dev/null
+
+# ---- the runs ----
+"$build/wine-prefix.sh" start
+trap '"$build/wine-prefix.sh" stop' EXIT
+
+rows=()
+for n in "${sizes[@]}"; do
+    echo
+    out=$("$build/wine-exec.sh" "$build/bin/keyring_bench.exe" --repeat "$repeat" "$data/keyring-$n.pkr")
+    printf '%s\n' "$out" | grep -v '^summary'
+    rows+=("$(printf '%s\n' "$out" | grep '^summary' | cut -f2-)")
+done
+
+echo
+printf '%8s %6s %9s %9s %7s %9s %7s %14s %14s\n' keys MB 'floor ms' 'count ms' 'x floor' 'walk ms' 'x floor' \
+    'peak WS KiB' 'peak priv KiB'
+for row in "${rows[@]}"; do
+    IFS=$'\t' read -r keys mb floor count countx walk walkx ws0 ws1 pv0 pv1 <<<"$row"
+    printf '%8s %6s %9s %9s %7s %9s %7s %14s %14s\n' "$keys" "$mb" "$floor" "$count" "$countx" "$walk" "$walkx" \
+        "$ws0>$ws1" "$pv0>$pv1"
+done
+
+# the verdict on the largest keyring, and on memory across the sizes
+IFS=$'\t' read -r keys _ _ _ countx _ walkx _ wsLarge _ pvLarge <<<"${rows[-1]}"
+IFS=$'\t' read -r _ _ _ _ _ _ _ _ wsSmall _ pvSmall <<<"${rows[0]}"
+echo
+awk -v n="$keys" -v c="$countx" -v w="$walkx" -v ws="$((wsLarge - wsSmall))" -v pv="$((pvLarge - pvSmall))" 'BEGIN {
+    printf "at %s keys: CountKeys %.1fx (%s), walk %.1fx (%s) the floor; target at most 10x\n", n,
+        c, c <= 10 ? "met" : "MISSED", w, w <= 10 ? "met" : "MISSED"
+    printf "memory, largest keyring against smallest: peak working set %+d KiB, peak private %+d KiB (%s)\n",
+        ws, pv, (ws < 1024 && pv < 1024) ? "flat" : "GROWS"
+}'

@@ -1,0 +1,229 @@
+// qelhost: a console stand-in for the main program. It loads qelw2x_32.dll by name, calls
+// its exports the way the main program does and prints what comes back, so the library can
+// be tried from a shell (through Wine) without the real program.
+//
+//   qelhost list KEYRING [ringmode]     one line per user ID of every key, then the result
+//   qelhost count [options] KEYRING...  CountKeys over the chain of keyrings
+//
+// Message boxes the library shows are answered at once (Cancel where there is one, OK
+// otherwise) and reported on stderr. Exit code: 0 done, 1 the library reported a failure,
+// 2 bad arguments, 3 the DLL or an export is missing.
+//
+// A new command is one function and one row of the Commands table.
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+#include "msgbox_answer.h"
+#include "qel_dll.h"
+
+enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
+
+static QelDll Dll;
+
+typedef int (*CommandFn)(int argc, char **argv);
+
+struct Command {
+    const char *name;
+    const char *usage;   // the arguments after the name
+    const char *help;    // one line
+    CommandFn run;       // argv[0] is the command's name
+};
+
+static const Command *FindCommand(const char *name);
+static int Usage(const char *name, FILE *to = stderr);
+
+// What a result code of the keyring exports means, for the last line of a command.
+static const char *ResultName(LONG result)
+{
+    switch (result) {
+    case QEL_OK: return "ok";
+    case QEL_KEYRING_NOT_OPENED: return "keyring not opened";
+    case QEL_END_OF_KEYRING: return "end of keyring";
+    case QEL_BAD_LENGTH_FORM: return "bad packet length form";
+    case QEL_BAD_LENGTH_BYTES: return "packet length bytes missing";
+    case QEL_OUT_OF_MEMORY: return "out of memory";
+    case QEL_KEY_WITHOUT_USER_ID: return "key without user ID";
+    case QEL_KEYSEL_BUSY_CANCELLED: return "busy, cancelled";
+    default: return "unknown";
+    }
+}
+
+// A whole decimal or 0x-hexadecimal number.
+static bool ParseNumber(const char *text, long *value)
+{
+    char *end;
+    if (!*text)
+        return false;
+    *value = strtol(text, &end, 0);
+    return *end == '\0';
+}
+
+// ---- list ----------------------------------------------------------------------------
+
+static int CmdList(int argc, char **argv)
+{
+    long ringMode = QEL_RING_BOTH;
+    if (argc < 2 || argc > 3 || (argc == 3 && !ParseNumber(argv[2], &ringMode)))
+        return Usage(argv[0]);
+    if (!HaveExport((void *)Dll.KeySelOpenKeyRing, "KeySelOpenKeyRing") ||
+        !HaveExport((void *)Dll.KeySelGetNextKey, "KeySelGetNextKey") ||
+        !HaveExport((void *)Dll.KeySelCloseKeyRing, "KeySelCloseKeyRing"))
+        return EXIT_NO_DLL;
+
+    LONG result = Dll.KeySelOpenKeyRing(NULL, argv[1], ringMode);
+    if (result == QEL_OK) {
+        printf("key ID\tbits\tcreated\texpiry\tdays\tusage\tstatus\tuser ID\n");
+        do {
+            // fresh buffers for every line: expiry and usage are not always written
+            char userId[256] = "", keyId[12] = "", created[12] = "", expiry[12] = "";
+            char usage[3] = "", status[4] = "";
+            LONG bits = 0, validityDays = 0, algorithmCode = 0;
+            result = Dll.KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry,
+                                          &validityDays, &algorithmCode, usage, status);
+            if (result == QEL_OK)
+                printf("%s\t%ld\t%s\t%s\t%ld\t%s\t%s\t%s\n", keyId, (long)bits, created, expiry,
+                       (long)validityDays, usage, status, userId);
+        } while (result == QEL_OK);
+        Dll.KeySelCloseKeyRing(NULL);
+    }
+    printf("result %ld (%s)\n", (long)result, ResultName(result));
+    return result == QEL_END_OF_KEYRING ? EXIT_DONE : EXIT_FAILED;
+}
+
+// ---- count ---------------------------------------------------------------------------
+
+// "1,2,3" into a zero-terminated list.
+static bool ParseAlgorithms(const char *text, std::vector<DWORD> *list)
+{
+    std::string item;
+    list->clear();
+    for (const char *p = text;; p++) {
+        if (*p == ',' || *p == '\0') {
+            long value;
+            if (!ParseNumber(item.c_str(), &value) || value <= 0)
+                return false;
+            list->push_back((DWORD)value);
+            item.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            item += *p;
+        }
+    }
+    list->push_back(0);
+    return true;
+}
+
+static int CmdCount(int argc, char **argv)
+{
+    long ringMode = QEL_RING_BOTH;
+    const char *search = "";
+    const char *signer = NULL;
+    long skipInvalid = 0, guard = 0;
+    std::vector<DWORD> algorithms;
+    int i = 1;
+    for (; i < argc && strncmp(argv[i], "--", 2) == 0; i++) {
+        const char *option = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (strcmp(option, "--mode") == 0 && hasValue) {
+            if (!ParseNumber(argv[++i], &ringMode))
+                return Usage(argv[0]);
+        } else if (strcmp(option, "--search") == 0 && hasValue) {
+            search = argv[++i];
+        } else if (strcmp(option, "--signer") == 0 && hasValue) {
+            signer = argv[++i];
+        } else if (strcmp(option, "--alg") == 0 && hasValue) {
+            if (!ParseAlgorithms(argv[++i], &algorithms))
+                return Usage(argv[0]);
+        } else if (strcmp(option, "--skip-invalid") == 0) {
+            skipInvalid = 1;
+        } else if (strcmp(option, "--guard") == 0) {
+            guard = 1;
+        } else {
+            return Usage(argv[0]);
+        }
+    }
+    if (i >= argc)
+        return Usage(argv[0]);
+    if (!HaveExport((void *)Dll.CountKeys, "CountKeys"))
+        return EXIT_NO_DLL;
+
+    // the chain in command-line order
+    std::vector<KeyringList> chain(argc - i);
+    for (size_t k = 0; k < chain.size(); k++) {
+        chain[k].Data = argv[i + k];
+        chain[k].Next = k + 1 < chain.size() ? &chain[k + 1] : NULL;
+    }
+    LONG count = Dll.CountKeys(ringMode, &chain[0], search,
+                               algorithms.empty() ? NULL : &algorithms[0], signer,
+                               skipInvalid, guard);
+    printf("%ld\n", (long)count);
+    return EXIT_DONE;
+}
+
+// ---- help ----------------------------------------------------------------------------
+
+static int CmdHelp(int argc, char **argv)
+{
+    if (argc == 1 || (argc == 2 && FindCommand(argv[1]))) {
+        Usage(argc == 2 ? argv[1] : NULL, stdout);
+        return EXIT_DONE;
+    }
+    return Usage(NULL);
+}
+
+static const Command Commands[] = {
+    {"list", "KEYRING [ringmode]",
+     "every user ID of every key, walked with KeySelGetNextKey (ringmode: 1 public, 2 secret, 0 both)",
+     CmdList},
+    {"count", "[--mode N] [--search TEXT] [--signer 0xKEYID] [--skip-invalid] [--alg 1,2] [--guard] KEYRING...",
+     "CountKeys over the keyrings, in order", CmdCount},
+    {"help", "[COMMAND]", "this text", CmdHelp},
+};
+
+static const Command *FindCommand(const char *name)
+{
+    for (const Command &c : Commands)
+        if (strcmp(c.name, name) == 0)
+            return &c;
+    return NULL;
+}
+
+// The usage of one command, or of all when name is null or unknown; returns EXIT_USAGE.
+static int Usage(const char *name, FILE *to)
+{
+    const Command *only = name ? FindCommand(name) : NULL;
+    fputs("usage:\n", to);
+    for (const Command &c : Commands)
+        if (!only || only == &c)
+            fprintf(to, "  qelhost %s %s\n      %s\n", c.name, c.usage, c.help);
+    fflush(to);
+    return EXIT_USAGE;
+}
+
+int main(int argc, char **argv)
+{
+    // plain \n line ends when the output goes to a Linux shell through Wine
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+
+    const Command *command = argc >= 2 ? FindCommand(argv[1]) : NULL;
+    if (!command) {
+        Usage(NULL);
+        return EXIT_USAGE;
+    }
+    if (command->run != CmdHelp) {
+        if (!LoadQelDll(&Dll))
+            return EXIT_NO_DLL;
+        StartAnsweringMessageBoxes("qelhost: ");
+    }
+    int status = command->run(argc - 1, argv + 1);
+    StopAnsweringMessageBoxes();
+    fflush(stdout);
+    fflush(stderr);
+    return status;
+}

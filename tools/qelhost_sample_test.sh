@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The host program on the sample keyrings, end to end: the DLL loaded by name, the exports
+# called as the main program calls them, and the sample files holding what mksample.cpp
+# says they hold.
+#
+#   tools/qelhost_sample_test.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+
+build=$1
+src=$2
+sample=$src/sample
+failures=0
+
+host() {
+    "$build/wine-exec.sh" "$build/bin/qelhost.exe" "$@"
+}
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# Carol's key expires on 2036/01/01: its status depends on the day the test runs (blank
+# until April 2033), so that one column is masked.
+mask_dated() {
+    awk -F'\t' -v OFS='\t' '$1 == "0xCA401003" { $7 = "(dated)" } 1'
+}
+
+# ---- list: every user ID of every key, and the result at the end ----
+expected_public=$(printf '%s\n' \
+    'key ID	bits	created	expiry	days	usage	status	user ID' \
+    '0xA11CE001	2048	1998/03/15	Never	0	es	   	Alice Example <alice@example.org>' \
+    '0xA11CE001	2048	1998/03/15	Never	0	es	   	Alice Example <alice@work.example.com>' \
+    '0xB0B0B002	1024	2001/07/01	Never	0	e 	   	Bob Builder <bob@example.net>' \
+    '0xCA401003	1536	2016/01/01	2036/01/01	7305	s 	(dated)	Carol Signer <carol@example.com>' \
+    '0xCA401003	1536	2016/01/01	2036/01/01	7305	s 	(dated)	Carol Signer (work) <c.signer@corp.example>' \
+    '0xCA401003	1536	2016/01/01	2036/01/01	7305	s 	(dated)	Carol S. <carol@old.example>' \
+    '0xDA7E0004	1024	1997/01/01	1999/01/01	730	es	exp	Dave Expired <dave@example.org>' \
+    '0x0E7E0005	2048	1999/05/05		0	es	rev	Eve Revoked <eve@example.com>' \
+    '0xF4A40006	1024	2003/09/09		0	es	dis	Frank Disabled <frank@example.net>' \
+    '0x64ACE007	2047	2005/06/30	Never	0	e 	   	Grace Withdrawn <grace@example.org>' \
+    '0x4E1D1008	4096	2012/02/29	Never	0	es	   	Heidi Longterm <heidi@example.de>' \
+    '0x4E1D1008	4096	2012/02/29	Never	0	es	   	Heidi L. <hl@example.de>' \
+    'result 8 (end of keyring)')
+actual=$(host list "$sample/pubring.pkr" 2>&1 | mask_dated)
+status=${PIPESTATUS[0]}
+[ "$status" = 0 ] || fail "list pubring: exit $status"
+[ "$actual" = "$expected_public" ] || fail "list pubring:$(diff <(echo "$expected_public") <(echo "$actual"))"
+
+# secret keys only, from the secret keyring: the key IDs of its four keys, one line per user ID
+actual=$(host list "$sample/secring.skr" 2 | cut -f1 | tr '\n' ' ')
+[ "$actual" = "key ID 0xA11CE001 0xA11CE001 0xCA401003 0xCA401003 0xCA401003 0xDA7E0004 0x4E1D1008 0x4E1D1008 result 8 (end of keyring) " ] ||
+    fail "list secring 2: $actual"
+
+# a missing keyring: the library's notice, answered by the host; result 7, exit 1
+actual=$(host list "$sample/missing.pkr" 2>&1)
+status=$?
+[ "$status" = 1 ] || fail "list missing: exit $status"
+case "$actual" in
+*"message box ["*"missing.pkr] Could not open keyring -> OK"*"result 7 (keyring not opened)"*) ;;
+*) fail "list missing: $actual" ;;
+esac
+
+# ---- count: the filters over the sample keys ----
+# expected count | arguments
+count_cases=(
+    "8|$sample/pubring.pkr"
+    "5|--skip-invalid $sample/pubring.pkr"
+    "6|--signer 0xA11CE001 $sample/pubring.pkr"
+    "3|--signer 0xa11ce001 --skip-invalid $sample/pubring.pkr"
+    "4|--signer 0xCA401003 $sample/pubring.pkr"
+    "1|--search EXAMPLE.DE $sample/pubring.pkr"
+    "1|--search 0xb0b0b002 $sample/pubring.pkr"
+    "0|--search 0xB0B0B0 $sample/pubring.pkr"
+    "3|--alg 2,3 $sample/pubring.pkr"
+    "0|--mode 2 $sample/pubring.pkr"
+    "4|--mode 2 $sample/pubring.pkr $sample/secring.skr"
+    "3|--mode 2 --alg 1 $sample/secring.skr"
+    "1|--mode 2 --alg 3 $sample/secring.skr"
+    "12|$sample/pubring.pkr $sample/secring.skr"
+    "8|--guard $sample/missing.pkr $sample/pubring.pkr"
+)
+for case in "${count_cases[@]}"; do
+    want=${case%%|*}
+    args=${case#*|}
+    # shellcheck disable=SC2086
+    got=$(host count $args 2>/dev/null)
+    [ "$got" = "$want" ] || fail "count $args: expected $want, got '$got'"
+done
+
+# ---- bad arguments: usage on stderr, exit 2 ----
+for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "nosuch"; do
+    # shellcheck disable=SC2086
+    err=$(host $args 2>&1 >/dev/null)
+    status=$?
+    [ "$status" = 2 ] && [[ "$err" == usage:* ]] || fail "'$args': exit $status, stderr '$err'"
+done
+
+[ $failures = 0 ] && echo "all passed"
+exit $((failures > 0))
