@@ -82,6 +82,32 @@ LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMod
     return QEL_OK;
 }
 
+// A key's status and expiry texts, made on its first line and given again on its others.
+struct KeyLineTexts {
+    uint32_t keySerial;
+    bool made;
+    bool hasExpiry;  // revoked and disabled keys leave the caller's expiry text alone
+    char status[4];
+    char expiry[DATE_TEXT_SIZE];
+};
+static KeyLineTexts LineTexts;
+
+static void PutStatusTexts(char *status, char *usage, char *expiry)
+{
+    if (!LineTexts.made || LineTexts.keySerial != KeySerial) {
+        char unusedUsage[3];
+        LineTexts.expiry[0] = '\0';
+        FormatKeyStatus(LineTexts.status, unusedUsage, LineTexts.expiry);
+        LineTexts.hasExpiry = LineTexts.expiry[0] != '\0';
+        LineTexts.keySerial = KeySerial;
+        LineTexts.made = true;
+    }
+    memcpy(status, LineTexts.status, sizeof LineTexts.status);
+    if (LineTexts.hasExpiry)
+        memcpy(expiry, LineTexts.expiry, strlen(LineTexts.expiry) + 1);
+    FormatKeyUsage(usage);
+}
+
 LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits, char *created,
                              char *expiry, LONG *validityDays, LONG *algorithmCode, char *usage,
                              char *status)
@@ -93,7 +119,7 @@ LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits,
     if (r != READ_OK)
         return r;
     *bits = keyBits;
-    FormatKeyStatus(status, usage, expiry);
+    PutStatusTexts(status, usage, expiry);
     *algorithmCode = memcmp(usage, "es", 3) == 0   ? 1
                      : memcmp(usage, "e ", 3) == 0 ? 2
                      : memcmp(usage, "s ", 3) == 0 ? 3

@@ -34,7 +34,7 @@ static void *TakeFrom(ArenaBlock *block, size_t n)
     return p;
 }
 
-void *KeyAlloc(size_t n)
+void *KeyAllocRaw(size_t n)
 {
     if (n > (size_t)-1 / 2)
         return NULL;
@@ -53,7 +53,14 @@ void *KeyAlloc(size_t n)
         Current = block;
         p = TakeFrom(block, n);
     }
-    memset(p, 0, n);
+    return p;
+}
+
+void *KeyAlloc(size_t n)
+{
+    void *p = KeyAllocRaw(n);
+    if (p)
+        memset(p, 0, n);
     return p;
 }
 

@@ -8,6 +8,8 @@
 
 // n zeroed bytes, aligned for any record; null when out of memory.
 void *KeyAlloc(size_t n);
+// The same without zeroing, for bytes that are about to be read into.
+void *KeyAllocRaw(size_t n);
 // Releases all the current key holds (a key larger than the arena's own block gave its
 // extra blocks back here).
 void KeyArenaReset(void);

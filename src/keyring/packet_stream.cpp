@@ -16,8 +16,7 @@ void StreamClose(PacketStream *s)
     StreamAttach(s, NULL);
 }
 
-// Makes sure the block holds at least one unread byte; false at the end of the file.
-static bool Refill(PacketStream *s)
+bool StreamRefill(PacketStream *s)
 {
     if (s->pos < s->len)
         return true;
@@ -26,21 +25,11 @@ static bool Refill(PacketStream *s)
     return s->len > 0;
 }
 
-int StreamPeek(PacketStream *s)
-{
-    return Refill(s) ? s->block[s->pos] : -1;
-}
-
-int StreamGet(PacketStream *s)
-{
-    return Refill(s) ? s->block[s->pos++] : -1;
-}
-
 uint32_t StreamRead(PacketStream *s, void *to, uint32_t n)
 {
     unsigned char *out = (unsigned char *)to;
     uint32_t done = 0;
-    while (done < n && Refill(s)) {
+    while (done < n && StreamRefill(s)) {
         uint32_t take = s->len - s->pos;
         if (take > n - done)
             take = n - done;
@@ -54,7 +43,7 @@ uint32_t StreamRead(PacketStream *s, void *to, uint32_t n)
 bool StreamSkip(PacketStream *s, uint32_t n)
 {
     while (n > 0) {
-        if (!Refill(s))
+        if (!StreamRefill(s))
             return false;
         uint32_t take = s->len - s->pos;
         if (take > n)

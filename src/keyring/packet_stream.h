@@ -21,10 +21,20 @@ void StreamAttach(PacketStream *s, FILE *file);
 // Closes the C stream (if any) and forgets it.
 void StreamClose(PacketStream *s);
 
+// Reads the next block when the one in hand is used up; false at the end of the file.
+bool StreamRefill(PacketStream *s);
+
 // The next byte without taking it; -1 at the end of the file.
-int StreamPeek(PacketStream *s);
+inline int StreamPeek(PacketStream *s)
+{
+    return (s->pos < s->len || StreamRefill(s)) ? s->block[s->pos] : -1;
+}
+
 // The next byte; -1 at the end of the file.
-int StreamGet(PacketStream *s);
+inline int StreamGet(PacketStream *s)
+{
+    return (s->pos < s->len || StreamRefill(s)) ? s->block[s->pos++] : -1;
+}
 // Copies up to n bytes; returns how many there were.
 uint32_t StreamRead(PacketStream *s, void *to, uint32_t n);
 // Passes over n bytes; false when the file ended first.

@@ -17,6 +17,7 @@ const char *SignerKeyId;
 const uint32_t *AlgorithmList;
 int32_t RingMode;
 UserIdRec *UserIdCursor;
+uint32_t KeySerial;
 
 static PacketStream KeyringStream;
 
@@ -40,7 +41,11 @@ bool KeyringStreamOpen(void)
 
 void SetSearchText(const char *text)
 {
-    size_t n = text ? strnlen(text, sizeof SearchText - 1) : 0;
+    if (!text || !*text) {
+        SearchText[0] = '\0';
+        return;
+    }
+    size_t n = strnlen(text, sizeof SearchText - 1);
     memcpy(SearchText, text, n);
     SearchText[n] = '\0';
 }
@@ -158,7 +163,7 @@ static int ReadKeyPacket(void)
     }
     KeyRec.PacketType = type;
     uint32_t kept = length < KEY_BODY_KEPT ? length : KEY_BODY_KEPT;
-    KeyRec.Body = (unsigned char *)KeyAlloc(kept ? kept : 1);
+    KeyRec.Body = (unsigned char *)KeyAllocRaw(kept ? kept : 1);
     if (!KeyRec.Body)
         return READ_NO_MEMORY;
     KeyRec.BodyLength = kept;
@@ -275,6 +280,7 @@ static int ReadUserId(UserIdRec *uid, bool *more)
 int ReadNextKey(void)
 {
     EmptyKeyRecord();
+    KeySerial++;
     int r = ReadKeyPacket();
     if (r != READ_OK)
         return r;

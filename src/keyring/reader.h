@@ -75,6 +75,7 @@ extern const char *SignerKeyId;               // null or empty: no signed-by fil
 extern const uint32_t *AlgorithmList;         // null or first entry 0: all algorithms
 extern int32_t RingMode;                      // 1 public only, 2 secret only, other both
 extern UserIdRec *UserIdCursor;
+extern uint32_t KeySerial;                    // changes with every key read
 
 // The open keyring. Attaching takes over the stream; closing fcloses it.
 void AttachKeyringStream(FILE *stream);
@@ -103,5 +104,7 @@ void FormatDateWide(int64_t t, char *out);
 // texts of the current key, as of the time `now`.
 void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry);
 void FormatKeyStatus(char *status, char *usage, char *expiry);
+// The usage text alone; an algorithm other than 1 to 3 leaves the caller's text.
+void FormatKeyUsage(char *usage);
 
 #endif

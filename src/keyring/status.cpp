@@ -1,7 +1,7 @@
 // Dates and the short status, usage and expiry texts shown for a key.
 #include <stdio.h>
 #include <string.h>
-#include <time.h>
+#include "common/clock.h"
 #include "keyring/reader.h"
 
 // Year, month and day of a day count since 1970-01-01 (the proleptic Gregorian calendar).
@@ -95,6 +95,11 @@ void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry)
                 memcpy(status, "exp", 4);
         }
     }
+    FormatKeyUsage(usage);
+}
+
+void FormatKeyUsage(char *usage)
+{
     switch (KeyRec.Algorithm) {
     case 1: memcpy(usage, "es", 3); break;
     case 2: memcpy(usage, "e ", 3); break;
@@ -105,5 +110,5 @@ void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry)
 
 void FormatKeyStatus(char *status, char *usage, char *expiry)
 {
-    FormatKeyStatusAt((int64_t)time(NULL), status, usage, expiry);
+    FormatKeyStatusAt(QelNow(), status, usage, expiry);
 }
