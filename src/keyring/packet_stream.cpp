@@ -27,6 +27,11 @@ bool StreamRefill(PacketStream *s)
 
 uint32_t StreamRead(PacketStream *s, void *to, uint32_t n)
 {
+    if (n <= s->len - s->pos) {  // the usual case: all of it is in the block in hand
+        memcpy(to, s->block + s->pos, n);
+        s->pos += n;
+        return n;
+    }
     unsigned char *out = (unsigned char *)to;
     uint32_t done = 0;
     while (done < n && StreamRefill(s)) {
@@ -42,6 +47,10 @@ uint32_t StreamRead(PacketStream *s, void *to, uint32_t n)
 
 bool StreamSkip(PacketStream *s, uint32_t n)
 {
+    if (n <= s->len - s->pos) {
+        s->pos += n;
+        return true;
+    }
     while (n > 0) {
         if (!StreamRefill(s))
             return false;

@@ -57,6 +57,17 @@ static uint32_t TypeOfTag(int tag)
 
 int ReadPacketHeader(uint32_t *type, uint32_t *length)
 {
+    PacketStream *s = &KeyringStream;
+    if (s->len - s->pos >= 5) {  // the whole header is in the block in hand
+        const unsigned char *p = s->block + s->pos;
+        *type = TypeOfTag(p[0]);
+        switch (p[0] & 3) {
+        case 0: *length = p[1]; s->pos += 2; return READ_OK;
+        case 1: *length = (uint32_t)p[1] << 8 | p[2]; s->pos += 3; return READ_OK;
+        case 2: *length = (uint32_t)p[1] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 8 | p[4]; s->pos += 5; return READ_OK;
+        default: s->pos += 1; return READ_BAD_FORM;
+        }
+    }
     int tag = StreamGet(&KeyringStream);
     if (tag < 0)
         return READ_END;

@@ -24,7 +24,9 @@ void FormatDateWide(int64_t t, char *out)
 {
     int64_t year;
     unsigned month, day;
-    CivilFromDays(t / 86400, &year, &month, &day);
+    // a 32-bit division where the time allows it: a 64-bit one is a library call here
+    int64_t days = (t >= 0 && t <= (int64_t)UINT32_MAX) ? (int64_t)((uint32_t)t / 86400u) : t / 86400;
+    CivilFromDays(days, &year, &month, &day);
     unsigned y = (unsigned)year;
     out[0] = (char)('0' + y / 1000 % 10);
     out[1] = (char)('0' + y / 100 % 10);
@@ -56,6 +58,19 @@ static uint32_t BodyWord(uint32_t offset, int bytes)
     return v;
 }
 
+// Today's date text, made again only when the day changes.
+static const char *TodayText(int64_t now)
+{
+    static int64_t madeForDay = -1;
+    static char text[DATE_TEXT_SIZE];
+    int64_t day = now > 0 ? now / 86400 : 0;
+    if (day != madeForDay) {
+        FormatDateWide(day * 86400, text);
+        madeForDay = day;
+    }
+    return text;
+}
+
 // "%3d" of 1 to 999, by hand.
 static void FormatDaysLeft(unsigned days, char *out)
 {
@@ -84,8 +99,7 @@ void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry)
             int64_t expires = start + (int64_t)validity * 86400;
             int64_t elapsedDays = now > start ? (now - start) / 86400 : 0;
             int64_t daysLeft = (int64_t)validity - elapsedDays;
-            char today[DATE_TEXT_SIZE];
-            FormatDateWide(now > 0 ? now : 0, today);
+            const char *today = TodayText(now);
             FormatDateWide(expires, expiry);
             if (strcmp(expiry, today) > 0 && daysLeft <= 999)
                 FormatDaysLeft((unsigned)daysLeft, status);
