@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and runs the host program on the sample keyrings: the
+# DLL loaded by name as the main program loads it, in the build's private Wine prefix.
+#   scripts/demo.sh [BUILD_DIR]     (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+
+bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build"
+
+"$build/wine-prefix.sh" start
+trap '"$build/wine-prefix.sh" stop' EXIT
+host() {
+    echo
+    echo "\$ qelhost $*"
+    "$build/wine-exec.sh" "$build/bin/qelhost.exe" "$@" || true
+}
+cd "$root"
+host list sample/pubring.pkr
+host list sample/secring.skr 2
+host count sample/pubring.pkr
+host count --skip-invalid sample/pubring.pkr
+host count --search alice sample/pubring.pkr sample/secring.skr
+host count --signer 0xA11CE001 sample/pubring.pkr
+host count --mode 2 --alg 1,3 sample/secring.skr
