@@ -87,7 +87,7 @@ static const CountCase CountCases[] = {
 TEST_F(CountTest, CountsTheKeysThatPassTheFilters)
 {
     std::string path = Save(FourKeys());
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     for (const CountCase &c : CountCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Count({path}, c.ringMode, c.search, c.algorithms.empty() ? NULL : c.algorithms.data(), c.signer),
@@ -133,7 +133,7 @@ TEST_F(CountTest, MissingKeyringIsReportedAndSkipped)
 {
     std::string missing = dir.File("absent.pkr");
     std::string good = Save(FourKeys());
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     EXPECT_EQ(Count({missing, good}), 4);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(boxes.boxes[0].text, missing);
@@ -172,7 +172,7 @@ TEST_F(CountTest, UnreadableKeyringKeepsItsCountAndTheChainGoesOn)
         Keyring bad;
         bad.SimpleKey(Spec(0x0000600D), {"before the fault"}).Raw(c.damage);
         std::string path = Save(bad);
-        MessageBoxWatcher boxes;
+        MessageBoxWatcher &boxes = Boxes();
         EXPECT_EQ(Count({path, next}), 2);
         ASSERT_EQ(boxes.boxes.size(), c.boxes.size()) << boxes.Summary();
         for (size_t i = 0; i < c.boxes.size(); i++)
@@ -320,7 +320,7 @@ TEST_F(CountTest, GuardedCountWhileAWalkIsOpenCancelsWithoutHarm)
     std::string path = Save(FourKeys());
     ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_PUBLIC), 0);
     EXPECT_EQ(NextUserId(), "Alice");
-    MessageBoxWatcher boxes({IDCANCEL});
+    MessageBoxWatcher &boxes = Boxes({IDCANCEL});
     Chain chain{{path}, {}};
     EXPECT_EQ(CountKeys(0, chain.First(), "", NULL, NULL, 0, 1), 19);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
@@ -334,7 +334,7 @@ TEST_F(CountTest, GuardedCountHoldsTheFlagForTheCallOnly)
 {
     std::string missing = dir.File("absent.pkr");
     std::string path = Save(FourKeys());
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     LONG busyDuring = -1;
     boxes.whileShown = [&](size_t, const SeenBox &) { busyDuring = KeySelBusy; };
     Chain chain{{missing, path}, {}};
@@ -347,7 +347,7 @@ TEST_F(CountTest, GuardedCountHoldsTheFlagForTheCallOnly)
 TEST_F(CountTest, UnguardedCountLeavesTheFlagAlone)
 {
     std::string path = Save(FourKeys());
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     KeySelBusy = 1;
     EXPECT_EQ(Count({path}), 4);
     EXPECT_EQ(KeySelBusy, 1);
@@ -361,7 +361,7 @@ TEST_F(CountTest, GuardedCountAfterTheWalkIsClosedOnRetry)
 {
     std::string path = Save(FourKeys());
     ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
-    MessageBoxWatcher boxes({IDRETRY});
+    MessageBoxWatcher &boxes = Boxes({IDRETRY});
     boxes.whileShown = [](size_t, const SeenBox &) { KeySelCloseKeyRing(NULL); };
     Chain chain{{path}, {}};
     EXPECT_EQ(CountKeys(0, chain.First(), "", NULL, NULL, 0, 1), 4);

@@ -79,7 +79,7 @@ TEST_F(KeySelTest, WalkGivesOneLinePerUserIdThenTheEnd)
         {"Frank at home", "0x0000F00D", 1024, "2000/02/29", "Never", 0, 1, "es", "   "},
         {"Grace", "0x0000BEEF", 2048, "", "Never", 0, 3, "s ", "   "},
     };
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
 
     ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
     EXPECT_EQ(KeySelBusy, 1);
@@ -181,7 +181,7 @@ TEST_F(KeySelTest, StatusExpiryAndUsageFollowTheClock)
         ring.UserId(c.name);
     }
     std::string path = Save(ring);
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
     for (const ClockCase &c : ClockCases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +205,7 @@ TEST_F(KeySelTest, MissingKeyringIsReportedAndLeavesTheFlagClear)
 {
     std::string missing = dir.File("absent.pkr");
     std::string good = Save(MixedRing());
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     EXPECT_EQ(KeySelOpenKeyRing(Window(), missing.c_str(), QEL_RING_PUBLIC), 7);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(boxes.boxes[0].text, "Could not open keyring");
@@ -225,7 +225,7 @@ TEST_F(KeySelTest, UnreadableKeyringEndsTheWalkWithTheReadersResult)
     ring.SimpleKey(Spec(0xAAAA0001, kb::PUBLIC_KEY, 1, 0x30000000, 0), {"good"});
     ring.Key(Spec(0xBBBB0002, kb::PUBLIC_KEY, 1, 0x30000000, 0)).Key(Spec(0xCCCC0003, kb::PUBLIC_KEY, 1, 0, 0)).UserId("c");
     std::string path = Save(ring);
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
     EXPECT_EQ(NextUserId(), "good");
     KeyLine line;
@@ -244,7 +244,7 @@ TEST_F(KeySelTest, SecondOpenWhileOpenPromptsAndCancelLeavesTheWalkAlone)
     std::string second = Save(Keyring().SimpleKey(Spec(0xDDDD0004, kb::PUBLIC_KEY, 1, 0, 0), {"other ring"}));
     ASSERT_EQ(KeySelOpenKeyRing(NULL, first.c_str(), QEL_RING_SECRET), 0);
 
-    MessageBoxWatcher boxes({IDCANCEL});
+    MessageBoxWatcher &boxes = Boxes({IDCANCEL});
     EXPECT_EQ(KeySelOpenKeyRing(Window(), second.c_str(), QEL_RING_PUBLIC), 19);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     ExpectBusyPrompt(boxes.boxes[0], Window());
@@ -262,7 +262,7 @@ TEST_F(KeySelTest, RetryOpensOnceTheOtherWalkIsClosed)
     ASSERT_EQ(KeySelOpenKeyRing(NULL, first.c_str(), QEL_RING_BOTH), 0);
     EXPECT_EQ(NextUserId(), "pub one");
 
-    MessageBoxWatcher boxes({IDRETRY});
+    MessageBoxWatcher &boxes = Boxes({IDRETRY});
     boxes.whileShown = [](size_t, const SeenBox &) { EXPECT_EQ(KeySelCloseKeyRing(NULL), 1); };
     EXPECT_EQ(KeySelOpenKeyRing(Window(), second.c_str(), QEL_RING_BOTH), 0);
     EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
@@ -275,7 +275,7 @@ TEST_F(KeySelTest, RetryWhileStillBusyAsksAgain)
 {
     std::string path = Save(MixedRing());
     ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
-    MessageBoxWatcher boxes({IDRETRY, IDRETRY, IDCANCEL});
+    MessageBoxWatcher &boxes = Boxes({IDRETRY, IDRETRY, IDCANCEL});
     EXPECT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 19);
     ASSERT_EQ(boxes.boxes.size(), 3u) << boxes.Summary();
     for (const SeenBox &box : boxes.boxes)
@@ -286,7 +286,7 @@ TEST_F(KeySelTest, RetryWhileStillBusyAsksAgain)
 TEST_F(KeySelTest, AnAnswerOtherThanRetryOrCancelStopsWaiting)
 {
     KeySelBusy = 1;
-    MessageBoxWatcher boxes({IDIGNORE});
+    MessageBoxWatcher &boxes = Boxes({IDIGNORE});
     EXPECT_EQ(WaitForKeySelBusy(NULL), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(boxes.boxes[0].answer, IDIGNORE);
@@ -295,7 +295,7 @@ TEST_F(KeySelTest, AnAnswerOtherThanRetryOrCancelStopsWaiting)
 
 TEST_F(KeySelTest, WaitingForAFreeFlagTakesItWithoutAPrompt)
 {
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     EXPECT_EQ(WaitForKeySelBusy(NULL), 0);
     EXPECT_EQ(KeySelBusy, 1);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();

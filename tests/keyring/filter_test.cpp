@@ -88,7 +88,7 @@ static const FilterCase FilterCases[] = {
 TEST_F(ReaderTest, FiltersPassTheKeysTheyDescribe)
 {
     Keyring ring = FilterRing();
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     for (const FilterCase &c : FilterCases) {
         SCOPED_TRACE(c.name);
         Open(ring);
@@ -114,7 +114,7 @@ TEST_F(ReaderTest, FaultBehindRejectedKeysIsReturned)
     ring.Key(Spec(0x66666666, kb::PUBLIC_KEY, 1)).Trust(0).Key(Spec(0x77777777, kb::PUBLIC_KEY, 1)).UserId("x");
     Open(ring);
     SetSearchText("nobody");
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     EXPECT_EQ(ReadNextMatchingKey(), 16);
     EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
 }

@@ -34,6 +34,8 @@ std::string UtcDate(int64_t t)
 
 void ReaderTest::SetUp()
 {
+    boxes_.reset(new MessageBoxWatcher());
+    boxesExpected_ = false;
     FreeKey();
     ClearReaderState();
 }
@@ -44,6 +46,17 @@ void ReaderTest::TearDown()
     if (KeyringStreamOpen())
         CloseKeyringStream();
     ClearReaderState();
+    if (!boxesExpected_ && !boxes_->boxes.empty())
+        ADD_FAILURE() << "unexpected message box: " << boxes_->Summary();
+    boxes_.reset();
+}
+
+MessageBoxWatcher &ReaderTest::Boxes(std::vector<int> script)
+{
+    boxes_.reset();  // one watcher at a time
+    boxes_.reset(new MessageBoxWatcher(std::move(script)));
+    boxesExpected_ = true;
+    return *boxes_;
 }
 
 std::string ReaderTest::Save(const kb::Bytes &bytes)

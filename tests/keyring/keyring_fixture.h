@@ -5,6 +5,7 @@
 #define QEL_TEST_KEYRING_FIXTURE_H
 
 #include <stdint.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -37,10 +38,17 @@ protected:
     void Open(const kb::Bytes &bytes);
     void Open(const kb::Keyring &ring) { Open(ring.bytes()); }
 
+    // A fresh watcher that answers by the script and records what this test expects to be
+    // shown. Until a test asks for one, boxes are answered all the same and any box fails
+    // the test, so that a fault shows as a failure rather than a box waiting for a click.
+    MessageBoxWatcher &Boxes(std::vector<int> script = {});
+
     TempDir dir;
 
 private:
     int files_ = 0;
+    std::unique_ptr<MessageBoxWatcher> boxes_;
+    bool boxesExpected_ = false;
 };
 
 // The exported walk and count share the reader and KeySelBusy; each test starts with the

@@ -126,7 +126,7 @@ TEST_F(ReaderTest, KeyRecordHoldsTheKeyItsUserIdsAndSignatures)
         .UserId("Alice (work)")
         .Sig(kb::CLASS_CERT_REVOCATION, 0xcafe0001);
     Open(ring);
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
 
     ASSERT_EQ(ReadNextKey(), 0);
     Bytes body = kb::KeyBody(spec);
@@ -287,7 +287,7 @@ TEST_F(ReaderTest, KeyEndsAtTheFirstPacketAfterItsUserIdsThatIsNoUserId)
         .Key(Spec(0xBBBB0002, kb::SECRET_KEY)).UserId("b1").Sig(0x10, 3)
         .Key(Spec(0xCCCC0003)).Revocation(4).UserId("c1");
     Open(ring);
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
     struct Expected {
         const char *keyId;
         std::vector<std::string> userIds;
@@ -316,7 +316,7 @@ TEST_F(ReaderTest, OtherPacketWhereAKeyShouldStartIsReportedAndSkipped)
         .Packet(kb::USER_ID, Bytes{'x'})
         .Key(Spec(0xBBBB0002)).UserId("b");
     Open(ring);
-    MessageBoxWatcher boxes;
+    MessageBoxWatcher &boxes = Boxes();
 
     ASSERT_EQ(ReadNextKey(), 0);
     EXPECT_STREQ(KeyRec.KeyId, "0xAAAA0001");
@@ -353,7 +353,7 @@ TEST_F(ReaderTest, KeyWithoutUserIdIsReported)
     for (const NoUserIdCase &c : cases) {
         SCOPED_TRACE(c.name);
         Open(c.ring);
-        MessageBoxWatcher boxes;
+        MessageBoxWatcher &boxes = Boxes();
         EXPECT_EQ(ReadNextKey(), 16);
         ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
         ExpectReaderWarning(boxes.boxes[0], NoUserIdText(c.hexType));
@@ -398,7 +398,7 @@ TEST_F(ReaderTest, EndOfFileEndsTheKeyringOrTheKey)
     for (const EndCase &c : cases) {
         SCOPED_TRACE(c.name);
         Open(c.bytes);
-        MessageBoxWatcher boxes;
+        MessageBoxWatcher &boxes = Boxes();
         for (size_t i = 0; i < c.results.size(); i++) {
             EXPECT_EQ(ReadNextKey(), c.results[i]) << "read " << i;
             FreeKey();
@@ -470,7 +470,7 @@ TEST_F(ReaderTest, OversizedUserIdStaysInsideItsText)
     std::string text(300, 'l');
     Open(Keyring().Key(Spec(0x30030030)).UserId(text).Trust(3).Sig(0x10, 7)
              .Key(Spec(0x40040040)).UserId("after"));
-    MessageBoxWatcher boxes;
+    Boxes();  // the reader may warn
     int result = ReadNextKey();
     if (result == 0) {
         for (const UserIdRec *u = KeyRec.UserIds; u; u = u->NextUserId) {
@@ -491,7 +491,7 @@ TEST_F(ReaderTest, KeyBodyShorterThanItsModulusIsReadInsideTheBody)
     for (size_t size : sizes) {
         SCOPED_TRACE("body of " + std::to_string(size) + " bytes");
         Open(Keyring().Packet(kb::PUBLIC_KEY, Bytes(full.begin(), full.begin() + size)).UserId("short"));
-        MessageBoxWatcher boxes;
+        Boxes();  // the reader may warn
         int result = ReadNextKey();
         if (result == 0) {
             EXPECT_EQ(strlen(KeyRec.KeyId), 10u);
@@ -508,7 +508,7 @@ TEST_F(ReaderTest, TrustPacketLongerThanOneByteDoesNotDerailTheReader)
     Open(Keyring().Key(Spec(0x61616161)).Packet(kb::TRUST, {0x20, 0xB4, 0x40})
              .UserId("u").Packet(kb::TRUST, {0x01, 0x02})
              .Key(Spec(0x62626262)).UserId("v"));
-    MessageBoxWatcher boxes;
+    Boxes();  // the reader may warn
     ReadToTheEnd(10);
 }
 
@@ -533,7 +533,7 @@ TEST_F(ReaderTest, DamagedKeyringsGiveOnlyReaderResults)
         .UserId("second")
         .Key(Spec(0xE00EE00E)).UserId("third");
     const Bytes &good = ring.bytes();
-    MessageBoxWatcher boxes;
+    Boxes();  // the reader may warn
     for (size_t n = 0; n < good.size(); n++) {
         SCOPED_TRACE("cut at " + std::to_string(n));
         Open(ring.Truncated(n));
