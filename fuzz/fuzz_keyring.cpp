@@ -1,0 +1,133 @@
+// Reads the input as a keyring through the packet reader, one user ID line at a time, with
+// filters taken from its first bytes, and checks what comes out: the result codes, that
+// every text is terminated inside its buffer, the key ID and date forms, the ring mode,
+// and the status texts of each key read.
+//
+// Input: a 13-byte header, the search text it announces, then the keyring.
+//   [0]     ring mode (0 to 3)
+//   [1]     bit 0: signed-by filter; bit 1: signer text in small letters;
+//           bit 2: algorithm list; bit 3: search text
+//   [2..5]  signer key ID bytes
+//   [6..7]  algorithm list entries (0 to 3 each, then the terminating 0)
+//   [8..11] "now" for the status texts, seconds since 1970
+//   [12]    search text length (0 to 39), followed by the text
+#include <ctype.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
+#include "fuzz_input.h"
+#include "keyring/reader.h"
+
+enum { HEADER_BYTES = 13 };
+
+static bool Terminated(const char *text, size_t size)
+{
+    return memchr(text, '\0', size) != NULL;
+}
+
+static bool IsKeyIdText(const char *text)
+{
+    if (strlen(text) != 10 || text[0] != '0' || text[1] != 'x')
+        return false;
+    for (int i = 2; i < 10; i++)
+        if (!isdigit((unsigned char)text[i]) && !(text[i] >= 'A' && text[i] <= 'F'))
+            return false;
+    return true;
+}
+
+// Empty, or four digits, a slash, two, a slash, two.
+static bool IsDateText(const char *text)
+{
+    if (!*text)
+        return true;
+    static const char form[] = "dddd/dd/dd";
+    for (int i = 0; i < 10; i++)
+        if (form[i] == 'd' ? !isdigit((unsigned char)text[i]) : text[i] != '/')
+            return false;
+    return text[10] == '\0';
+}
+
+static void CheckStatusTexts(int64_t now)
+{
+    char status[4], usage[3], expiry[DATE_TEXT_SIZE];
+    memset(status, 0x7F, sizeof status);
+    memcpy(usage, "?!", 3);
+    memcpy(expiry, "unchanged", 10);
+    FormatKeyStatusAt(now, status, usage, expiry);
+    FUZZ_CHECK(Terminated(status, sizeof status) && strlen(status) == 3, "status text");
+    FUZZ_CHECK(Terminated(usage, sizeof usage) && strlen(usage) == 2, "usage text");
+    FUZZ_CHECK(Terminated(expiry, sizeof expiry), "expiry text");
+    FUZZ_CHECK(!strcmp(expiry, "unchanged") || !strcmp(expiry, "Never") || IsDateText(expiry),
+               "expiry text '%s'", expiry);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < HEADER_BYTES)
+        return 0;
+    FuzzInput in(data, size);
+    uint8_t ringMode = in.Byte() % 4, flags = in.Byte();
+    uint8_t signer[4] = {in.Byte(), in.Byte(), in.Byte(), in.Byte()};
+    uint32_t algorithms[3] = {in.Byte() % 4u, in.Byte() % 4u, 0};
+    int64_t now = in.Word32();
+    std::string search = in.Bytes(in.Byte() % 40);
+    size_t ringSize;
+    const uint8_t *ring = in.Rest(&ringSize);
+
+    char signerText[16];
+    snprintf(signerText, sizeof signerText, (flags & 2) ? "0x%02x%02x%02x%02x" : "0x%02X%02X%02X%02X",
+             signer[0], signer[1], signer[2], signer[3]);
+    RingMode = ringMode;
+    SignerKeyId = (flags & 1) ? signerText : NULL;
+    AlgorithmList = (flags & 4) ? algorithms : NULL;
+    SetSearchText((flags & 8) ? search.c_str() : "");
+    UserIdCursor = NULL;
+
+    // The stream reads its own copy, sized exactly, so that a read past the end shows.
+    std::vector<char> copy(ring, ring + ringSize);
+    FILE *stream = ringSize ? fmemopen(copy.data(), ringSize, "rb") : fopen("/dev/null", "rb");
+    FUZZ_CHECK(stream != NULL, "no memory stream");
+    AttachKeyringStream(stream);
+
+    // QEL_FUZZ_VERBOSE=1 lists the lines, to see what a reproducer does
+    static const bool verbose = getenv("QEL_FUZZ_VERBOSE") != NULL;
+
+    // Every line is a user ID packet of its own, so there are fewer lines than bytes.
+    int r;
+    size_t lines = 0;
+    for (;; lines++) {
+        FUZZ_CHECK(lines <= ringSize, "more lines than the keyring has bytes");
+        char userId[USER_ID_TEXT_SIZE], keyId[KEY_ID_TEXT_SIZE], created[DATE_TEXT_SIZE];
+        memset(userId, 0x7F, sizeof userId);
+        memset(keyId, 0x7F, sizeof keyId);
+        memset(created, 0x7F, sizeof created);
+        int32_t bits = -1;
+        r = NextUserIdLine(userId, keyId, created, &bits);
+        if (r != READ_OK)
+            break;
+        FUZZ_CHECK(Terminated(userId, sizeof userId), "user ID text");
+        if (verbose)
+            fprintf(stderr, "  %s %s %5d %s\n", keyId, created, (int)bits, userId);
+        FUZZ_CHECK(Terminated(keyId, sizeof keyId) && IsKeyIdText(keyId), "key ID text");
+        FUZZ_CHECK(Terminated(created, sizeof created) && IsDateText(created), "creation date '%s'", created);
+        FUZZ_CHECK(bits >= 0 && bits <= 65535, "bit count %d", (int)bits);
+        FUZZ_CHECK(KeyRec.PacketType == PKT_PUBLIC_KEY || KeyRec.PacketType == PKT_SECRET_KEY,
+                   "packet type %u", (unsigned)KeyRec.PacketType);
+        FUZZ_CHECK(!(ringMode == 1 && KeyRec.PacketType == PKT_SECRET_KEY) &&
+                       !(ringMode == 2 && KeyRec.PacketType == PKT_PUBLIC_KEY),
+                   "ring mode %d let a key of type %u through", ringMode, (unsigned)KeyRec.PacketType);
+        CheckStatusTexts(now);
+    }
+    FUZZ_CHECK(r == READ_END || r == READ_BAD_FORM || r == READ_BAD_LENGTH || r == READ_NO_MEMORY ||
+                   r == READ_NO_USER_ID,
+               "result %d", r);
+    if (verbose)
+        fprintf(stderr, "  %zu lines, result %d\n", lines, r);
+
+    FreeKey();
+    CloseKeyringStream();
+    SignerKeyId = NULL;
+    AlgorithmList = NULL;
+    return 0;
+}

@@ -1,0 +1,189 @@
+// Writes the seed inputs of the fuzz targets: keyrings made with the tests' keyring
+// builder (behind the keyring target's header) and short operation programs for the
+// record list target.
+//   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/keyring/* and OUTPUT_DIR/reclist/*
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <string>
+#include <vector>
+#include "keyring_builder.h"
+
+using kb::Bytes;
+
+static std::string Dir;
+static int Failures;
+
+static void Write(const std::string &sub, const std::string &name, const Bytes &bytes)
+{
+    std::string path = Dir + "/" + sub + "/" + name;
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f || (bytes.size() && fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) || fclose(f) != 0) {
+        fprintf(stderr, "cannot write %s\n", path.c_str());
+        Failures++;
+    }
+}
+
+// ---- keyrings ----
+
+struct Filters {
+    uint8_t ringMode = 0, flags = 0;
+    uint32_t signer = 0;
+    uint8_t alg1 = 0, alg2 = 0;
+    uint32_t now = 0x40000000;  // early 2004
+    std::string search;
+};
+
+static void WriteKeyring(const std::string &name, const Bytes &ring, const Filters &f = Filters())
+{
+    Bytes out = {f.ringMode, f.flags, (uint8_t)(f.signer >> 24), (uint8_t)(f.signer >> 16),
+                 (uint8_t)(f.signer >> 8), (uint8_t)f.signer, f.alg1, f.alg2,
+                 (uint8_t)(f.now >> 24), (uint8_t)(f.now >> 16), (uint8_t)(f.now >> 8), (uint8_t)f.now,
+                 (uint8_t)f.search.size()};
+    out.insert(out.end(), f.search.begin(), f.search.end());
+    out.insert(out.end(), ring.begin(), ring.end());
+    Write("keyring", name, out);
+}
+
+static void KeyringSeeds()
+{
+    kb::KeySpec alice, bob, secret, old;
+    alice.keyId = 0xA11CE001;
+    bob.keyId = 0x0B0B0B0B;
+    bob.bits = 1023;
+    bob.algorithm = 2;
+    secret.type = kb::SECRET_KEY;
+    secret.keyId = 0x5EC2E7FF;
+    secret.algorithm = 3;
+    old.created = 0x20000000;
+    old.validityDays = 30;
+
+    kb::Keyring two;
+    two.SimpleKey(alice, {"Alice <alice@example.org>", "Alice at work <ALICE@EXAMPLE.COM>"});
+    two.Key(bob).Trust(0x20).UserId("Bob").Sig(kb::CLASS_CERTIFICATION, 0xA11CE001).Trust(0x01)
+        .Sig(kb::CLASS_CERT_REVOCATION, 0xA11CE001).Sig(kb::CLASS_CERTIFICATION, 0xA11CE001);
+
+    kb::Keyring mixed;
+    mixed.SimpleKey(secret, {"secret"}).SimpleKey(alice, {"alice"});
+    mixed.Key(old).Revocation(0x12345678).UserId("revoked and expired");
+
+    WriteKeyring("empty", {});
+    WriteKeyring("two-keys", two.bytes());
+    WriteKeyring("mixed", mixed.bytes());
+    WriteKeyring("leading-trust", kb::Keyring().Trust(1).SimpleKey(alice, {"after trust"}).bytes());
+    WriteKeyring("key-after-key", kb::Keyring().Key(alice).Key(bob).UserId("b").bytes());
+    WriteKeyring("bad-length-form", kb::Keyring().Raw(kb::Header(kb::PUBLIC_KEY, 4, kb::BAD_FORM)).bytes());
+    WriteKeyring("length-forms", kb::Keyring().Key(alice, kb::FOUR_BYTES).Trust(0)
+                                     .UserId(std::string(300, 'u'), kb::TWO_BYTES)
+                                     .UserId("short", kb::FOUR_BYTES).bytes());
+    kb::KeySpec tiny = alice, huge = alice, zero = alice;
+    tiny.bits = 0;
+    huge.bits = 65535;
+    zero.created = 0;
+    WriteKeyring("odd-keys", kb::Keyring().SimpleKey(tiny, {"no modulus"}).SimpleKey(zero, {"no date"})
+                                 .Packet(kb::PUBLIC_KEY, Bytes{2, 1}).UserId("short body")
+                                 .Packet(kb::PUBLIC_KEY, kb::KeyBody(huge)).UserId("big modulus")
+                                 .bytes());
+    WriteKeyring("long-trust", kb::Keyring().Key(alice).Packet(kb::TRUST, Bytes(40, 0x20)).UserId("u")
+                                   .Packet(kb::TRUST, Bytes(3, 1)).Sig(0x10, 1).Packet(kb::TRUST, Bytes{}).bytes());
+    for (size_t cut : {1u, 3u, 12u, 150u, 170u, 200u}) {
+        WriteKeyring("cut-" + std::to_string(cut), two.Truncated(cut));
+    }
+
+    Filters signedBy;
+    signedBy.flags = 1 | 2;
+    signedBy.signer = 0xA11CE001;
+    WriteKeyring("signed-by", two.bytes(), signedBy);
+    Filters search;
+    search.flags = 8;
+    search.search = "alice";
+    WriteKeyring("search", two.bytes(), search);
+    Filters byKeyId;
+    byKeyId.flags = 8;
+    byKeyId.search = "0X0b0b0b0b";
+    WriteKeyring("search-key-id", two.bytes(), byKeyId);
+    Filters secretOnly;
+    secretOnly.ringMode = 2;
+    secretOnly.flags = 4;
+    secretOnly.alg1 = 3;
+    WriteKeyring("secret-algorithm", mixed.bytes(), secretOnly);
+
+    // more than one 64 KiB block of the stream
+    kb::Keyring many;
+    for (uint32_t i = 0; many.bytes().size() < 70000; i++) {
+        kb::KeySpec k = alice;
+        k.keyId = i;
+        many.SimpleKey(k, {"key " + std::to_string(i)});
+    }
+    WriteKeyring("many-keys", many.bytes());
+
+    // a key body skipped across a block boundary, and a key too big for the key store's
+    // first block of memory
+    Bytes body = kb::KeyBody(alice);
+    body.resize(70000, 0xEE);
+    WriteKeyring("huge-key-body", kb::Keyring().Packet(kb::PUBLIC_KEY, body).UserId("after").bytes());
+    kb::Keyring crowded;
+    crowded.Key(alice);
+    for (int i = 0; i < 400; i++)
+        crowded.UserId("user " + std::to_string(i)).Sig(kb::CLASS_CERTIFICATION, (uint32_t)i);
+    WriteKeyring("many-user-ids", crowded.bytes());
+}
+
+// ---- record list programs (opcodes of fuzz_reclist.cpp) ----
+
+enum { ADD_HEAD, ADD_TAIL, ADD_BIG, FIND_ADD_NAME, FIND_NAME, FIND_ADD_RAW, FIND_RAW, NEXT, PREV,
+       RESTART, CHECK_ALL, RESTART_LIST, WRITE_IN_PLACE };
+
+static void Put(Bytes &out, int op, const std::string &operand = "")
+{
+    out.push_back((uint8_t)op);
+    out.push_back((uint8_t)operand.size());
+    out.insert(out.end(), operand.begin(), operand.end());
+}
+
+static void RecListSeeds()
+{
+    Bytes names = {0x04, 0x00};  // block size 1024
+    for (const char *s : {"b", "a", "c", "abc", "ABC", "ab"})
+        Put(names, FIND_ADD_NAME, s);
+    for (const char *s : {"abc", "zz"}) {
+        names.push_back(FIND_NAME);
+        names.push_back(200);  // a name of its own, not one picked from those added
+        names.push_back((uint8_t)strlen(s));
+        names.insert(names.end(), s, s + strlen(s));
+    }
+    names.push_back(CHECK_ALL);
+    Write("reclist", "names", names);
+
+    Bytes records = {0x00, 0x00};  // the smallest block size
+    for (int i = 0; i < 4; i++)
+        Put(records, ADD_TAIL, std::string(200, (char)('a' + i)));
+    Put(records, ADD_HEAD, "head");
+    records.insert(records.end(), {ADD_BIG, 0x07, 0xD0, 'x'});  // 2000 bytes
+    records.insert(records.end(), {ADD_TAIL, 250, ADD_TAIL, 251});
+    records.insert(records.end(), {NEXT, NEXT, PREV, RESTART, NEXT, WRITE_IN_PLACE, 0, 1, 'q', CHECK_ALL});
+    Write("reclist", "records", records);
+
+    Bytes raw = {0x01, 0x01};
+    Put(raw, FIND_ADD_RAW, std::string("ab\0", 3));
+    Put(raw, FIND_ADD_RAW, std::string("ab\0zzz", 6));
+    Put(raw, FIND_RAW, "ab");
+    Put(raw, FIND_ADD_RAW, "");
+    Put(raw, ADD_TAIL, std::string("ab\0", 3));
+    raw.insert(raw.end(), {RESTART_LIST, 0x04, 0x00, FIND_ADD_RAW, 0, CHECK_ALL});
+    Write("reclist", "raw-keys", raw);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    Dir = argv[1];
+    for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist"})
+        mkdir(d.c_str(), 0777);
+    KeyringSeeds();
+    RecListSeeds();
+    return Failures ? 1 : 0;
+}
