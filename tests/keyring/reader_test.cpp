@@ -447,6 +447,93 @@ TEST_F(ReaderTest, UserIdOf255BytesIsKeptWhole)
     EXPECT_EQ(KeyRec.UserIds->Trust, 3u);
 }
 
+// Lengths that promise more (or less) than a record holds. The reader keeps what fits,
+// passes over the rest of the body, reads what a short body lacks as 0, and goes on with
+// the next packet as written.
+struct PromiseCase {
+    const char *name;
+    Keyring ring;
+    const char *keyId;
+    uint32_t keyTrust;
+    std::vector<std::string> userIds;
+    uint32_t userIdTrust;   // of the first user ID
+    const char *signer;     // of the first user ID's first signature, or null for none
+    uint8_t sigClass;
+};
+
+static Bytes Prefix(const Bytes &b, size_t n)
+{
+    return Bytes(b.begin(), b.begin() + n);
+}
+
+static std::vector<PromiseCase> PromiseCases()
+{
+    KeySpec big = Spec(0x2048AAAA);
+    big.bits = 2048;
+    const Bytes sig = kb::SignatureBody(0x10, 0x0A0B0C0D);
+    return {
+        {"user ID of 300 bytes keeps its first 255",
+         Keyring().Key(Spec(0x30030030)).UserId(std::string(255, 'a') + std::string(45, 'b')).Trust(3).Sig(0x10, 7),
+         "0x30030030", 0, {std::string(255, 'a')}, 3, "0x00000007", 0x10},
+        {"key body of 12 bytes: the key ID it lacks reads as 0",
+         Keyring().Packet(kb::PUBLIC_KEY, Prefix(kb::KeyBody(big), 12)).UserId("short"),
+         "0x00000000", 0, {"short"}, 0, nullptr, 0},
+        {"key body ending inside the key ID",
+         Keyring().Packet(kb::PUBLIC_KEY, Prefix(kb::KeyBody(Spec(0x11223344)), 10 + 128 - 2)).UserId("cut"),
+         "0x11220000", 0, {"cut"}, 0, nullptr, 0},
+        {"trust packets of three and two bytes give their first byte",
+         Keyring().Key(Spec(0x61616161)).Packet(kb::TRUST, {0x20, 0xB4, 0x40}).UserId("u").Packet(kb::TRUST, {0x01, 0x02}),
+         "0x61616161", 0x20, {"u"}, 1, nullptr, 0},
+        {"empty trust packets give 0",
+         Keyring().Key(Spec(0x62626262)).Packet(kb::TRUST, {}).UserId("v").Packet(kb::TRUST, {}).UserId("w"),
+         "0x62626262", 0, {"v", "w"}, 0, nullptr, 0},
+        {"signature body of 3 bytes: class, and no signer bytes",
+         Keyring().Key(Spec(0x63636363)).UserId("x").Packet(kb::SIGNATURE, Prefix(sig, 3)).UserId("y"),
+         "0x63636363", 0, {"x", "y"}, 0, "0x00000000", 0x10},
+        {"signature body of 13 bytes: two signer bytes",
+         Keyring().Key(Spec(0x64646464)).UserId("z").Packet(kb::SIGNATURE, Prefix(sig, 13)),
+         "0x64646464", 0, {"z"}, 0, "0x0A0B0000", 0x10},
+    };
+}
+
+TEST_F(ReaderTest, LengthsBeyondARecordAreCutAndShortBodiesReadAsZero)
+{
+    for (PromiseCase &c : PromiseCases()) {
+        SCOPED_TRACE(c.name);
+        Open(c.ring.Key(Spec(0x0E0E0E0E)).UserId("next key"));
+        ASSERT_EQ(ReadNextKey(), 0);
+        EXPECT_STREQ(KeyRec.KeyId, c.keyId);
+        EXPECT_EQ(KeyRec.Trust, c.keyTrust);
+        EXPECT_EQ(UserIdTexts(), c.userIds);
+        ASSERT_NE(KeyRec.UserIds, nullptr);
+        EXPECT_EQ(KeyRec.UserIds->Trust, c.userIdTrust);
+        if (c.signer) {
+            ASSERT_NE(KeyRec.UserIds->Sigs, nullptr);
+            EXPECT_STREQ(KeyRec.UserIds->Sigs->SignerKeyId, c.signer);
+            EXPECT_EQ(KeyRec.UserIds->Sigs->SigClass, c.sigClass);
+        }
+        FreeKey();
+        ASSERT_EQ(ReadNextKey(), 0) << "the packet after the odd one is read as written";
+        EXPECT_STREQ(KeyRec.KeyId, "0x0E0E0E0E");
+        EXPECT_EQ(UserIdTexts(), std::vector<std::string>{"next key"});
+        FreeKey();
+        EXPECT_EQ(ReadNextKey(), 8);
+    }
+}
+
+// A four-byte length near 2^32 is a skip forward to the end of the file, never a step back
+// onto the same packet.
+TEST_F(ReaderTest, HugeLengthOfAStrayPacketSkipsToTheEnd)
+{
+    Keyring ring;
+    ring.Raw(kb::Header(kb::TRUST, 0xFFFFFFFB, kb::FOUR_BYTES)).Key(Spec(0x77777777)).UserId("unreachable");
+    Open(ring);
+    MessageBoxWatcher &boxes = Boxes({IDOK});
+    EXPECT_EQ(ReadNextKey(), 8);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
+    ExpectReaderWarning(boxes.boxes[0], SkipText(12));
+}
+
 // Reads keys until a non-zero result; every result is one the reader may give and the
 // keyring ends within `limit` reads.
 static void ReadToTheEnd(int limit)

@@ -186,24 +186,29 @@ TEST_F(KeyStatusTest, StatusUsageAndExpiryAtAFixedMoment)
     }
 }
 
-// Keys whose dates the texts were not made for: created after now (a negative day count)
-// and expiring past 2038. What they show is ours to choose; they must fit their buffers.
+// Keys whose dates the texts were not made for: created after now (where a plain day count
+// would go negative) and expiring past 2038. A key made after now counts its days from now,
+// so it shows its whole validity period; an expiry past the last 32-bit date shows that date.
 struct OddKeyCase {
     const char *name;
     int64_t created;
     uint16_t validity;
     int64_t now;
+    const char *status;
 };
 
 static const OddKeyCase OddKeys[] = {
-    {"created tomorrow", Now + DAY, 30, Now},
-    {"created 5000 days from now", Now + 5000LL * DAY, 30, Now},
-    {"created at the last second", 0xFFFFFFFFLL, 65535, Now},
-    {"expires past 2038", 0x7FFF0000LL, 65535, 0x7FFF0000LL + DAY},
-    {"expires past 2106", 0xF0000000LL, 65535, 0xF0000000LL + DAY},
+    {"created tomorrow", Now + DAY, 30, Now, " 30"},
+    {"created 5000 days from now", Now + 5000LL * DAY, 30, Now, " 30"},
+    {"created tomorrow, 1000 days", Now + DAY, 1000, Now, "   "},
+    {"created at the last second", 0xFFFFFFFFLL, 65535, Now, "   "},
+    {"expires past 2038", 0x7FFF0000LL, 65535, 0x7FFF0000LL + DAY, "   "},
+    {"expires past 2038 in 10 days", 0x7FFF0000LL, 30, 0x7FFF0000LL + 20 * DAY, " 10"},
+    {"expired past 2038", 0x7FFF0000LL, 30, 0x7FFF0000LL + 40 * DAY, "exp"},
+    {"expires past 2106", 0xF0000000LL, 65535, 0xF0000000LL + DAY, "   "},
 };
 
-TEST_F(KeyStatusTest, OddDatesStayInsideTheirTexts)
+TEST_F(KeyStatusTest, OddDatesGiveTheRealExpiryDate)
 {
     for (const OddKeyCase &c : OddKeys) {
         SCOPED_TRACE(c.name);
@@ -211,10 +216,8 @@ TEST_F(KeyStatusTest, OddDatesStayInsideTheirTexts)
         StatusOutputs out;
         FormatKeyStatusAt(c.now, out.status, out.usage, out.expiry);
         EXPECT_TRUE(out.GuardsIntact());
-        EXPECT_NE(memchr(out.status, '\0', sizeof out.status), nullptr);
-        EXPECT_NE(memchr(out.expiry, '\0', sizeof out.expiry), nullptr);
-        EXPECT_STRNE(out.expiry, "untouched") << "an expiry text is written";
-        EXPECT_STRNE(out.expiry, "");
+        EXPECT_STREQ(out.status, c.status);
+        EXPECT_EQ(out.expiry, UtcDate(c.created + (int64_t)c.validity * DAY));
         EXPECT_STREQ(out.usage, "es");
         FreeKey();
     }
