@@ -5,7 +5,6 @@
 // A block of B bytes is a header (on Blocks), a free-chunk header (on FreeChunks) and the
 // free space. Records are carved from the end of a chunk's free space backwards, each a
 // header followed by its bytes, so the chunk's header stays where it is.
-#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include "qelw2x_32.h"
@@ -59,7 +58,7 @@ static char *BytesBehind(RecNode *node)
 static RecNode *NewBlockChunk(RecList *list, LONG n)
 {
     const LONG H = ListHeaderSize;
-    if (n > LONG_MAX - 2 * H)
+    if (n > 0x7FFFFFFF - 2 * H)  // LONG is 32 bits, whatever the platform's long
         return NULL;
     LONG size = n + 2 * H >= list->BlockSize ? n + 2 * H : list->BlockSize;
     RecNode *block = (RecNode *)malloc((size_t)size);
