@@ -10,18 +10,6 @@
 using kb::Keyring;
 using kb::KeySpec;
 
-static KeySpec Spec(uint32_t keyId, int type = kb::PUBLIC_KEY, uint8_t algorithm = 1, uint32_t created = 0x30000000,
-                    uint16_t validity = 0)
-{
-    KeySpec k;
-    k.keyId = keyId;
-    k.type = type;
-    k.algorithm = algorithm;
-    k.created = created;
-    k.validityDays = validity;
-    return k;
-}
-
 // A chain of keyring paths as the main program hands it over: the first two fields of
 // each entry are the next entry and the path.
 struct Chain {

@@ -36,19 +36,6 @@ struct KeyLine {
     }
 };
 
-static KeySpec Spec(uint32_t keyId, int type, uint8_t algorithm, uint32_t created, uint16_t validity,
-                    uint16_t bits = 1024)
-{
-    KeySpec k;
-    k.keyId = keyId;
-    k.type = type;
-    k.algorithm = algorithm;
-    k.created = created;
-    k.validityDays = validity;
-    k.bits = bits;
-    return k;
-}
-
 // Three kinds of key in a row: public, secret, public.
 static Keyring MixedRing()
 {

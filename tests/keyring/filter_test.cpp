@@ -10,15 +10,6 @@ using kb::KeySpec;
 static const uint32_t Signer = 0xCAFE0001;
 static const uint32_t OtherSigner = 0x0BADF00D;
 
-static KeySpec Spec(uint32_t keyId, int type, uint8_t algorithm)
-{
-    KeySpec k;
-    k.keyId = keyId;
-    k.type = type;
-    k.algorithm = algorithm;
-    return k;
-}
-
 // Five keys that the filters tell apart:
 //   K1 public, algorithm 1: certified twice by Signer and once revoked by it (count 1)
 //   K2 public, algorithm 2: certified once by Signer and once revoked by it (count 0)

@@ -28,15 +28,6 @@ static void ExpectReaderWarning(const SeenBox &box, const std::string &text)
     EXPECT_EQ(box.owner, (HWND)NULL);
 }
 
-static KeySpec Spec(uint32_t keyId, int type = kb::PUBLIC_KEY, uint8_t algorithm = 1)
-{
-    KeySpec k;
-    k.keyId = keyId;
-    k.type = type;
-    k.algorithm = algorithm;
-    return k;
-}
-
 // ---- packet headers and the look-ahead ----
 
 // Each case is followed in the file by a signature header of length 0, which a successful
