@@ -1,19 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian machine. Safe to run again:
-# it does nothing when every package is already there.
+# Installs what the build and the tests need on a Debian machine: the MinGW-w64 cross
+# compilers, 32-bit Wine, Xvfb, CMake, Ninja and GoogleTest's source. Safe to run again.
 set -euo pipefail
-
-packages=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
-          wine wine32:i386 xvfb xauth cmake ninja-build googletest imagemagick)
-
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+exec bash "$(dirname "$0")/install-packages.sh" --i386 \
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools \
+    wine wine32:i386 xvfb xauth cmake ninja-build googletest imagemagick
