@@ -4,6 +4,7 @@
 #include "qelw2x_32.h"
 #include "common/fileopen.h"
 #include "common/notify.h"
+#include "common/text.h"
 #include "keyring/enumerate.h"
 #include "keyring/reader.h"
 
@@ -32,13 +33,6 @@ LONG WaitForKeySelBusy(HWND owner)
 static bool IsInvalidStatus(const char *status)
 {
     return strcmp(status, "dis") == 0 || strcmp(status, "rev") == 0 || strcmp(status, "exp") == 0;
-}
-
-static void CopyText(char *to, const char *from, size_t size)
-{
-    size_t n = strnlen(from, size - 1);
-    memcpy(to, from, n);
-    to[n] = '\0';
 }
 
 // Counts the matching keys of the open keyring; reports a read fault under the path.

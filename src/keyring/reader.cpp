@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 #include "common/notify.h"
+#include "common/text.h"
 #include "keyring/key_arena.h"
 #include "keyring/packet_stream.h"
 #include "keyring/reader.h"
@@ -397,14 +398,6 @@ void FreeKey(void)
 {
     EmptyKeyRecord();
     UserIdCursor = NULL;
-}
-
-// Copies a text and its terminator, nothing after it, into a buffer of `size` bytes.
-static void CopyText(char *to, const char *from, size_t size)
-{
-    size_t n = strnlen(from, size - 1);
-    memcpy(to, from, n);
-    to[n] = '\0';
 }
 
 int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits)
