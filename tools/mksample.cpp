@@ -71,34 +71,22 @@ struct SampleKey {
     std::vector<std::string> userIds;
 };
 
-static KeySpec Spec(uint32_t keyId, uint32_t created, uint16_t validityDays, uint8_t algorithm,
-                    uint16_t bits)
-{
-    KeySpec k;
-    k.keyId = keyId;
-    k.created = created;
-    k.validityDays = validityDays;
-    k.algorithm = algorithm;
-    k.bits = bits;
-    return k;
-}
-
-static const SampleKey Alice = {Spec(ALICE, Utc(1998, 3, 15), 0, 1, 2048),
+static const SampleKey Alice = {kb::MakeKey(ALICE, kb::PUBLIC_KEY, 1, Utc(1998, 3, 15), 0, 2048),
                                 {"Alice Example <alice@example.org>", "Alice Example <alice@work.example.com>"}};
-static const SampleKey Bob = {Spec(BOB, Utc(2001, 7, 1), 0, 2, 1024),
+static const SampleKey Bob = {kb::MakeKey(BOB, kb::PUBLIC_KEY, 2, Utc(2001, 7, 1), 0, 1024),
                               {"Bob Builder <bob@example.net>"}};
-static const SampleKey Carol = {Spec(CAROL, Utc(2016, 1, 1), 7305, 3, 1536),
+static const SampleKey Carol = {kb::MakeKey(CAROL, kb::PUBLIC_KEY, 3, Utc(2016, 1, 1), 7305, 1536),
                                 {"Carol Signer <carol@example.com>", "Carol Signer (work) <c.signer@corp.example>",
                                  "Carol S. <carol@old.example>"}};
-static const SampleKey Dave = {Spec(DAVE, Utc(1997, 1, 1), 730, 1, 1024),
+static const SampleKey Dave = {kb::MakeKey(DAVE, kb::PUBLIC_KEY, 1, Utc(1997, 1, 1), 730, 1024),
                                {"Dave Expired <dave@example.org>"}};
-static const SampleKey Eve = {Spec(EVE, Utc(1999, 5, 5), 0, 1, 2048),
+static const SampleKey Eve = {kb::MakeKey(EVE, kb::PUBLIC_KEY, 1, Utc(1999, 5, 5), 0, 2048),
                               {"Eve Revoked <eve@example.com>"}};
-static const SampleKey Frank = {Spec(FRANK, Utc(2003, 9, 9), 0, 1, 1024),
+static const SampleKey Frank = {kb::MakeKey(FRANK, kb::PUBLIC_KEY, 1, Utc(2003, 9, 9), 0, 1024),
                                 {"Frank Disabled <frank@example.net>"}};
-static const SampleKey Grace = {Spec(GRACE, Utc(2005, 6, 30), 0, 2, 2047),
+static const SampleKey Grace = {kb::MakeKey(GRACE, kb::PUBLIC_KEY, 2, Utc(2005, 6, 30), 0, 2047),
                                 {"Grace Withdrawn <grace@example.org>"}};
-static const SampleKey Heidi = {Spec(HEIDI, Utc(2012, 2, 29), 0, 1, 4096),
+static const SampleKey Heidi = {kb::MakeKey(HEIDI, kb::PUBLIC_KEY, 1, Utc(2012, 2, 29), 0, 4096),
                                 {"Heidi Longterm <heidi@example.de>", "Heidi L. <hl@example.de>"}};
 
 // A certification with its trust packet.

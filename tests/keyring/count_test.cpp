@@ -44,10 +44,10 @@ static const uint32_t Signer = 0xCAFE0001;
 static Keyring FourKeys()
 {
     Keyring ring;
-    ring.Key(Spec(0x0000000A, kb::PUBLIC_KEY, 1)).UserId("Alice").Sig(0x10, Signer);
-    ring.Key(Spec(0x0000000B, kb::PUBLIC_KEY, 2)).UserId("Bob");
-    ring.Key(Spec(0x0000000C, kb::SECRET_KEY, 1)).UserId("Carol");
-    ring.Key(Spec(0x0000000D, kb::SECRET_KEY, 3)).UserId("Dave").Sig(0x10, Signer);
+    ring.Key(MakeKey(0x0000000A, kb::PUBLIC_KEY, 1)).UserId("Alice").Sig(0x10, Signer);
+    ring.Key(MakeKey(0x0000000B, kb::PUBLIC_KEY, 2)).UserId("Bob");
+    ring.Key(MakeKey(0x0000000C, kb::SECRET_KEY, 1)).UserId("Carol");
+    ring.Key(MakeKey(0x0000000D, kb::SECRET_KEY, 3)).UserId("Dave").Sig(0x10, Signer);
     return ring;
 }
 
@@ -87,10 +87,10 @@ TEST_F(CountTest, CountsTheKeysThatPassTheFilters)
 TEST_F(CountTest, CountsKeysNotUserIdsOverTheWholeChainInOrder)
 {
     Keyring first;
-    first.SimpleKey(Spec(0x11110001), {"one", "one again", "one once more"});
-    first.SimpleKey(Spec(0x11110002), {"two"});
+    first.SimpleKey(MakeKey(0x11110001), {"one", "one again", "one once more"});
+    first.SimpleKey(MakeKey(0x11110002), {"two"});
     Keyring second;
-    second.SimpleKey(Spec(0x22220003), {"Last <first user ID>", "Last, second user ID"});
+    second.SimpleKey(MakeKey(0x22220003), {"Last <first user ID>", "Last, second user ID"});
     std::string a = Save(first), b = Save(second);
 
     EXPECT_EQ(Count({a, b}), 3);
@@ -107,8 +107,8 @@ TEST_F(CountTest, CountsKeysNotUserIdsOverTheWholeChainInOrder)
 // The main program passes the first record of its record list of keyring paths.
 TEST_F(CountTest, FirstRecordOfAPathListServesAsTheChain)
 {
-    std::string a = Save(Keyring().SimpleKey(Spec(1), {"a"}));
-    std::string b = Save(Keyring().SimpleKey(Spec(2), {"b"}).SimpleKey(Spec(3), {"c"}));
+    std::string a = Save(Keyring().SimpleKey(MakeKey(1), {"a"}));
+    std::string b = Save(Keyring().SimpleKey(MakeKey(2), {"b"}).SimpleKey(MakeKey(3), {"c"}));
     RecList list;
     StartList(&list, 1024);
     AddRecAtTail(&list, a.c_str(), (LONG)a.size() + 1);
@@ -134,7 +134,7 @@ TEST_F(CountTest, MissingKeyringIsReportedAndSkipped)
 // under its path, and the chain goes on.
 static kb::Bytes KeyPacketStart(size_t n)
 {
-    kb::Bytes packet = kb::Packet(kb::PUBLIC_KEY, kb::KeyBody(Spec(4)));
+    kb::Bytes packet = kb::Packet(kb::PUBLIC_KEY, kb::KeyBody(MakeKey(4)));
     return kb::Bytes(packet.begin(), packet.begin() + n);
 }
 
@@ -148,17 +148,17 @@ TEST_F(CountTest, UnreadableKeyringKeepsItsCountAndTheChainGoesOn)
 {
     const std::string cannotRead = "Cannot read keyring file";
     const UnreadableCase cases[] = {
-        {"key without user ID", Keyring().Key(Spec(2)).Key(Spec(3)).UserId("c").bytes(),
+        {"key without user ID", Keyring().Key(MakeKey(2)).Key(MakeKey(3)).UserId("c").bytes(),
          {"Expected 1st UID for key, got Bad Packet, type = 06", cannotRead}},
         {"length form 3", {0x9B, 0x00, 0x10}, {cannotRead}},
         {"length bytes missing", {0x99, 0x01}, {cannotRead}},
         {"cut inside a key body: the normal end", KeyPacketStart(20), {}},
     };
-    std::string next = Save(Keyring().SimpleKey(Spec(0x0E0E0E0E), {"next ring"}));
+    std::string next = Save(Keyring().SimpleKey(MakeKey(0x0E0E0E0E), {"next ring"}));
     for (const UnreadableCase &c : cases) {
         SCOPED_TRACE(c.name);
         Keyring bad;
-        bad.SimpleKey(Spec(0x0000600D), {"before the fault"}).Raw(c.damage);
+        bad.SimpleKey(MakeKey(0x0000600D), {"before the fault"}).Raw(c.damage);
         std::string path = Save(bad);
         MessageBoxWatcher &boxes = Boxes();
         EXPECT_EQ(Count({path, next}), 2);
@@ -179,11 +179,11 @@ TEST_F(CountTest, SkippingInvalidKeysLeavesOutRevokedDisabledAndExpired)
 {
     const uint32_t now = (uint32_t)time(NULL);
     Keyring ring;
-    ring.Key(Spec(0xA0A0A0A0, kb::PUBLIC_KEY, 1, now - 10 * DAY, 0)).UserId("Ann").UserId("Ann at work");
-    ring.Key(Spec(0xB0B0B0B0, kb::PUBLIC_KEY, 1, now - 10 * DAY, 0)).Revocation(Signer).UserId("Rex");
-    ring.Key(Spec(0xC0C0C0C0, kb::PUBLIC_KEY, 1, now - 25 * DAY, 30)).UserId("Eli expires in 5 days");
-    ring.Key(Spec(0xD0D0D0D0, kb::PUBLIC_KEY, 1, now - 10 * DAY, 0)).Trust(0x20).UserId("Dis");
-    ring.Key(Spec(0xE0E0E0E0, kb::PUBLIC_KEY, 1, now - 40 * DAY, 30)).UserId("Exp");
+    ring.Key(MakeKey(0xA0A0A0A0, kb::PUBLIC_KEY, 1, now - 10 * DAY, 0)).UserId("Ann").UserId("Ann at work");
+    ring.Key(MakeKey(0xB0B0B0B0, kb::PUBLIC_KEY, 1, now - 10 * DAY, 0)).Revocation(Signer).UserId("Rex");
+    ring.Key(MakeKey(0xC0C0C0C0, kb::PUBLIC_KEY, 1, now - 25 * DAY, 30)).UserId("Eli expires in 5 days");
+    ring.Key(MakeKey(0xD0D0D0D0, kb::PUBLIC_KEY, 1, now - 10 * DAY, 0)).Trust(0x20).UserId("Dis");
+    ring.Key(MakeKey(0xE0E0E0E0, kb::PUBLIC_KEY, 1, now - 40 * DAY, 30)).UserId("Exp");
     std::string path = Save(ring);
 
     EXPECT_EQ(Count({path}, 0, "", NULL, NULL, 0), 5);
@@ -194,7 +194,7 @@ TEST_F(CountTest, SkippingInvalidKeysLeavesOutRevokedDisabledAndExpired)
     EXPECT_STREQ(LastCountedKeyId, "0xC0C0C0C0") << "the last key counted, not the last key read";
     EXPECT_STREQ(LastCountedUserId, "Eli expires in 5 days");
 
-    std::string pair = Save(Keyring().Key(Spec(1)).Revocation(Signer).UserId("revoked").Key(Spec(2)).UserId("good"));
+    std::string pair = Save(Keyring().Key(MakeKey(1)).Revocation(Signer).UserId("revoked").Key(MakeKey(2)).UserId("good"));
     EXPECT_EQ(Count({pair}, 0, "", NULL, NULL, 1), 1);
 }
 
@@ -228,7 +228,7 @@ TEST_F(CountTest, ReaderStateIsPutBackAfterTheCount)
 
 TEST_F(CountTest, SearchTextLongerThan255CharactersIsCut)
 {
-    std::string path = Save(Keyring().SimpleKey(Spec(1), {std::string(255, 'x')}));
+    std::string path = Save(Keyring().SimpleKey(MakeKey(1), {std::string(255, 'x')}));
     EXPECT_EQ(Count({path}, 0, std::string(300, 'x').c_str()), 1);
     EXPECT_STREQ(SearchText, "");
 }

@@ -40,9 +40,9 @@ struct KeyLine {
 static Keyring MixedRing()
 {
     Keyring ring;
-    ring.SimpleKey(Spec(0xAAAA0001, kb::PUBLIC_KEY, 1, 0x30000000, 0), {"pub one", "pub one, again"});
-    ring.SimpleKey(Spec(0xBBBB0002, kb::SECRET_KEY, 1, 0x30000000, 0), {"sec two"});
-    ring.SimpleKey(Spec(0xCCCC0003, kb::PUBLIC_KEY, 2, 0x30000000, 0), {"pub three"});
+    ring.SimpleKey(MakeKey(0xAAAA0001, kb::PUBLIC_KEY, 1, 0x30000000, 0), {"pub one", "pub one, again"});
+    ring.SimpleKey(MakeKey(0xBBBB0002, kb::SECRET_KEY, 1, 0x30000000, 0), {"sec two"});
+    ring.SimpleKey(MakeKey(0xCCCC0003, kb::PUBLIC_KEY, 2, 0x30000000, 0), {"pub three"});
     return ring;
 }
 
@@ -57,8 +57,8 @@ struct ExpectedLine {
 TEST_F(KeySelTest, WalkGivesOneLinePerUserIdThenTheEnd)
 {
     Keyring ring;
-    ring.SimpleKey(Spec(0x0000F00D, kb::PUBLIC_KEY, 1, 951782400, 0, 1024), {"Frank", "Frank at work", "Frank at home"});
-    ring.Key(Spec(0x0000BEEF, kb::SECRET_KEY, 3, 0, 0, 2048)).UserId("Grace");
+    ring.SimpleKey(MakeKey(0x0000F00D, kb::PUBLIC_KEY, 1, 951782400, 0, 1024), {"Frank", "Frank at work", "Frank at home"});
+    ring.Key(MakeKey(0x0000BEEF, kb::SECRET_KEY, 3, 0, 0, 2048)).UserId("Grace");
     std::string path = Save(ring);
     const ExpectedLine expected[] = {
         {"Frank", "0x0000F00D", 1024, "2000/02/29", "Never", 0, 1, "es", "   "},
@@ -162,7 +162,7 @@ TEST_F(KeySelTest, StatusExpiryAndUsageFollowTheClock)
     const int64_t start = (int64_t)time(NULL);
     Keyring ring;
     for (const ClockCase &c : ClockCases) {
-        ring.Key(Spec(0x1000, kb::PUBLIC_KEY, c.algorithm, (uint32_t)(start - c.age), c.validity)).Trust(c.trust);
+        ring.Key(MakeKey(0x1000, kb::PUBLIC_KEY, c.algorithm, (uint32_t)(start - c.age), c.validity)).Trust(c.trust);
         if (c.revoked)
             ring.Revocation(0xCAFE0001);
         ring.UserId(c.name);
@@ -209,8 +209,8 @@ TEST_F(KeySelTest, MissingKeyringIsReportedAndLeavesTheFlagClear)
 TEST_F(KeySelTest, UnreadableKeyringEndsTheWalkWithTheReadersResult)
 {
     Keyring ring;
-    ring.SimpleKey(Spec(0xAAAA0001, kb::PUBLIC_KEY, 1, 0x30000000, 0), {"good"});
-    ring.Key(Spec(0xBBBB0002, kb::PUBLIC_KEY, 1, 0x30000000, 0)).Key(Spec(0xCCCC0003, kb::PUBLIC_KEY, 1, 0, 0)).UserId("c");
+    ring.SimpleKey(MakeKey(0xAAAA0001, kb::PUBLIC_KEY, 1, 0x30000000, 0), {"good"});
+    ring.Key(MakeKey(0xBBBB0002, kb::PUBLIC_KEY, 1, 0x30000000, 0)).Key(MakeKey(0xCCCC0003, kb::PUBLIC_KEY, 1, 0, 0)).UserId("c");
     std::string path = Save(ring);
     MessageBoxWatcher &boxes = Boxes();
     ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
@@ -228,7 +228,7 @@ TEST_F(KeySelTest, UnreadableKeyringEndsTheWalkWithTheReadersResult)
 TEST_F(KeySelTest, SecondOpenWhileOpenPromptsAndCancelLeavesTheWalkAlone)
 {
     std::string first = Save(MixedRing());
-    std::string second = Save(Keyring().SimpleKey(Spec(0xDDDD0004, kb::PUBLIC_KEY, 1, 0, 0), {"other ring"}));
+    std::string second = Save(Keyring().SimpleKey(MakeKey(0xDDDD0004, kb::PUBLIC_KEY, 1, 0, 0), {"other ring"}));
     ASSERT_EQ(KeySelOpenKeyRing(NULL, first.c_str(), QEL_RING_SECRET), 0);
 
     MessageBoxWatcher &boxes = Boxes({IDCANCEL});
@@ -245,7 +245,7 @@ TEST_F(KeySelTest, SecondOpenWhileOpenPromptsAndCancelLeavesTheWalkAlone)
 TEST_F(KeySelTest, RetryOpensOnceTheOtherWalkIsClosed)
 {
     std::string first = Save(MixedRing());
-    std::string second = Save(Keyring().SimpleKey(Spec(0xDDDD0004, kb::PUBLIC_KEY, 1, 0, 0), {"other ring"}));
+    std::string second = Save(Keyring().SimpleKey(MakeKey(0xDDDD0004, kb::PUBLIC_KEY, 1, 0, 0), {"other ring"}));
     ASSERT_EQ(KeySelOpenKeyRing(NULL, first.c_str(), QEL_RING_BOTH), 0);
     EXPECT_EQ(NextUserId(), "pub one");
 

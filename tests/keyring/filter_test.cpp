@@ -19,20 +19,20 @@ static const uint32_t OtherSigner = 0x0BADF00D;
 static Keyring FilterRing()
 {
     Keyring ring;
-    ring.Key(Spec(0x11111111, kb::PUBLIC_KEY, 1)).Trust(0x87)
+    ring.Key(MakeKey(0x11111111, kb::PUBLIC_KEY, 1)).Trust(0x87)
         .UserId("Alice <ALICE@EXAMPLE.ORG>").Trust(3)
         .Sig(kb::CLASS_CERTIFICATION, Signer).Sig(kb::CLASS_CERT_REVOCATION, Signer)
         .Sig(kb::CLASS_CERTIFICATION, Signer)
         .UserId("Alice (laptop)");
-    ring.Key(Spec(0x2222ABCD, kb::PUBLIC_KEY, 2))
+    ring.Key(MakeKey(0x2222ABCD, kb::PUBLIC_KEY, 2))
         .UserId("Bob <bob@example.org>")
         .Sig(kb::CLASS_CERTIFICATION, Signer).Sig(kb::CLASS_CERT_REVOCATION, Signer);
-    ring.Key(Spec(0x33333333, kb::SECRET_KEY, 1))
+    ring.Key(MakeKey(0x33333333, kb::SECRET_KEY, 1))
         .UserId("Carol").Sig(kb::CLASS_CERTIFICATION, OtherSigner)
         .UserId("Carol at home").Sig(0x13, Signer).Trust(1);
-    ring.Key(Spec(0x4444ABCD, kb::SECRET_KEY, 3)).Revocation(Signer)
+    ring.Key(MakeKey(0x4444ABCD, kb::SECRET_KEY, 3)).Revocation(Signer)
         .UserId("Dave");
-    ring.Key(Spec(0x55555555, kb::PUBLIC_KEY, 16))
+    ring.Key(MakeKey(0x55555555, kb::PUBLIC_KEY, 16))
         .UserId("Eve");
     return ring;
 }
@@ -102,7 +102,7 @@ TEST_F(ReaderTest, FiltersPassTheKeysTheyDescribe)
 TEST_F(ReaderTest, FaultBehindRejectedKeysIsReturned)
 {
     Keyring ring = FilterRing();
-    ring.Key(Spec(0x66666666, kb::PUBLIC_KEY, 1)).Trust(0).Key(Spec(0x77777777, kb::PUBLIC_KEY, 1)).UserId("x");
+    ring.Key(MakeKey(0x66666666, kb::PUBLIC_KEY, 1)).Trust(0).Key(MakeKey(0x77777777, kb::PUBLIC_KEY, 1)).UserId("x");
     Open(ring);
     SetSearchText("nobody");
     MessageBoxWatcher &boxes = Boxes();
@@ -147,10 +147,10 @@ static std::vector<Line> AllLines(int *result)
 
 static Keyring LineRing()
 {
-    KeySpec first = Spec(0x0000F00D, kb::PUBLIC_KEY, 1);
+    KeySpec first = MakeKey(0x0000F00D, kb::PUBLIC_KEY, 1);
     first.created = 951782400;  // 2000-02-29
     first.bits = 1024;
-    KeySpec second = Spec(0x0000BEEF, kb::SECRET_KEY, 2);
+    KeySpec second = MakeKey(0x0000BEEF, kb::SECRET_KEY, 2);
     second.created = 0;
     second.bits = 2048;
     Keyring ring;

@@ -17,19 +17,7 @@
 
 enum { DAY = 86400 };
 
-// A key of the builder's with the fields the tests vary, in the order they vary them.
-inline kb::KeySpec Spec(uint32_t keyId, int type = kb::PUBLIC_KEY, uint8_t algorithm = 1,
-                        uint32_t created = 0x30000000, uint16_t validityDays = 0, uint16_t bits = 1024)
-{
-    kb::KeySpec k;
-    k.keyId = keyId;
-    k.type = type;
-    k.algorithm = algorithm;
-    k.created = created;
-    k.validityDays = validityDays;
-    k.bits = bits;
-    return k;
-}
+using kb::MakeKey;
 
 // No search text, no signer, all algorithms, both key kinds, no user ID handed out.
 void ClearReaderState();

@@ -105,7 +105,7 @@ TEST_F(ReaderTest, PeekShowsTheNextTypeWithoutTakingIt)
 
 TEST_F(ReaderTest, KeyRecordHoldsTheKeyItsUserIdsAndSignatures)
 {
-    KeySpec spec = Spec(0x0A1BFC2D, kb::SECRET_KEY, 3);
+    KeySpec spec = MakeKey(0x0A1BFC2D, kb::SECRET_KEY, 3);
     spec.created = 0x30000000;  // 1995-07-09 16:12:48 UTC
     spec.validityDays = 30;
     spec.bits = 1024;
@@ -173,7 +173,7 @@ TEST_F(ReaderTest, KeyIdIsTheLastFourBytesOfTheModulus)
     static const uint16_t BitSizes[] = {1024, 1023, 1025, 1017, 2048, 32, 33, 40};
     for (uint16_t bits : BitSizes) {
         SCOPED_TRACE("bits " + std::to_string(bits));
-        KeySpec spec = Spec(0x9E3779B9);
+        KeySpec spec = MakeKey(0x9E3779B9);
         spec.bits = bits;
         Open(Keyring().Key(spec).UserId("u"));
         ASSERT_EQ(ReadNextKey(), 0);
@@ -202,7 +202,7 @@ TEST_F(ReaderTest, CreationDateIsTheUtcDayOrEmpty)
 {
     for (const DateCase &c : CreationDates) {
         SCOPED_TRACE("created " + std::to_string(c.created));
-        KeySpec spec = Spec(0x11112222);
+        KeySpec spec = MakeKey(0x11112222);
         spec.created = c.created;
         Open(Keyring().Key(spec).UserId("dated"));
         ASSERT_EQ(ReadNextKey(), 0);
@@ -232,7 +232,7 @@ TEST_F(ReaderTest, TrustAndRevocationBeforeTheFirstUserId)
     };
     for (const KeyPrefixCase &c : cases) {
         SCOPED_TRACE(c.name);
-        Open(Keyring().Key(Spec(0x0000AAAA)).Raw(c.prefix.bytes()).UserId("u").Trust(0x03));
+        Open(Keyring().Key(MakeKey(0x0000AAAA)).Raw(c.prefix.bytes()).UserId("u").Trust(0x03));
         ASSERT_EQ(ReadNextKey(), 0);
         EXPECT_EQ(KeyRec.Trust, c.trust);
         EXPECT_EQ(KeyRec.Revoked, c.revoked);
@@ -248,11 +248,11 @@ TEST_F(ReaderTest, PacketsInEveryLengthFormReadAlike)
     const kb::LengthForm forms[] = {kb::ONE_BYTE, kb::TWO_BYTES, kb::FOUR_BYTES};
     for (kb::LengthForm form : forms) {
         SCOPED_TRACE("length form " + std::to_string((int)form));
-        KeySpec spec = Spec(0x12340000u + form);
+        KeySpec spec = MakeKey(0x12340000u + form);
         spec.bits = 512;  // a body that fits a one-byte length
         Open(Keyring().Key(spec, form).Packet(kb::TRUST, {0x20}, form)
                  .UserId("formed", form).Packet(kb::SIGNATURE, kb::SignatureBody(0x10, 0xABCD), form)
-                 .Key(Spec(0x77777777)).UserId("next"));
+                 .Key(MakeKey(0x77777777)).UserId("next"));
         ASSERT_EQ(ReadNextKey(), 0);
         EXPECT_EQ(KeyRec.KeyId, kb::KeyIdText(spec.keyId));
         EXPECT_EQ(KeyRec.Trust, 0x20u);
@@ -271,12 +271,12 @@ TEST_F(ReaderTest, PacketsInEveryLengthFormReadAlike)
 TEST_F(ReaderTest, KeyEndsAtTheFirstPacketAfterItsUserIdsThatIsNoUserId)
 {
     Keyring ring;
-    ring.Key(Spec(0xAAAA0001)).Trust(0x87)
+    ring.Key(MakeKey(0xAAAA0001)).Trust(0x87)
         .UserId("a1").Sig(0x10, 1).Trust(1).Sig(0x10, 2)
         .UserId("a2").Trust(3)
         .UserId("a3")
-        .Key(Spec(0xBBBB0002, kb::SECRET_KEY)).UserId("b1").Sig(0x10, 3)
-        .Key(Spec(0xCCCC0003)).Revocation(4).UserId("c1");
+        .Key(MakeKey(0xBBBB0002, kb::SECRET_KEY)).UserId("b1").Sig(0x10, 3)
+        .Key(MakeKey(0xCCCC0003)).Revocation(4).UserId("c1");
     Open(ring);
     MessageBoxWatcher &boxes = Boxes();
     struct Expected {
@@ -302,10 +302,10 @@ TEST_F(ReaderTest, OtherPacketWhereAKeyShouldStartIsReportedAndSkipped)
 {
     Keyring ring;
     ring.Trust(0x87)
-        .Key(Spec(0xAAAA0001)).UserId("a")
+        .Key(MakeKey(0xAAAA0001)).UserId("a")
         .Packet(14, Bytes(300, 0x9C), kb::TWO_BYTES)  // skipped whole: 300 bytes of what look like tags
         .Packet(kb::USER_ID, Bytes{'x'})
-        .Key(Spec(0xBBBB0002)).UserId("b");
+        .Key(MakeKey(0xBBBB0002)).UserId("b");
     Open(ring);
     MessageBoxWatcher &boxes = Boxes();
 
@@ -335,11 +335,11 @@ struct NoUserIdCase {
 TEST_F(ReaderTest, KeyWithoutUserIdIsReported)
 {
     const NoUserIdCase cases[] = {
-        {"public key after a public key", Keyring().Key(Spec(1)).Key(Spec(2)).UserId("u"), "06"},
+        {"public key after a public key", Keyring().Key(MakeKey(1)).Key(MakeKey(2)).UserId("u"), "06"},
         {"secret key after a secret key",
-         Keyring().Key(Spec(1, kb::SECRET_KEY)).Trust(0).Key(Spec(2, kb::SECRET_KEY)).UserId("u"), "05"},
+         Keyring().Key(MakeKey(1, kb::SECRET_KEY)).Trust(0).Key(MakeKey(2, kb::SECRET_KEY)).UserId("u"), "05"},
         {"type 14 after trust and revocation",
-         Keyring().Key(Spec(1)).Trust(0x87).Revocation(9).Packet(14, {1, 2}).UserId("u"), "0E"},
+         Keyring().Key(MakeKey(1)).Trust(0x87).Revocation(9).Packet(14, {1, 2}).UserId("u"), "0E"},
     };
     for (const NoUserIdCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,7 +366,7 @@ static Bytes Cut(const Keyring &ring, size_t dropped)
 
 TEST_F(ReaderTest, EndOfFileEndsTheKeyringOrTheKey)
 {
-    KeySpec spec = Spec(0x0E0E0E0E);
+    KeySpec spec = MakeKey(0x0E0E0E0E);
     Keyring key = Keyring().Key(spec);
     Keyring withUid = Keyring(key).UserId("last one");
     Keyring withSig = Keyring(withUid).Sig(0x10, 5);
@@ -400,7 +400,7 @@ TEST_F(ReaderTest, EndOfFileEndsTheKeyringOrTheKey)
 
 TEST_F(ReaderTest, UserIdCutByTheEndOfFileEndsTheKey)
 {
-    Open(Cut(Keyring().Key(Spec(0x5A5A5A5A)).UserId("whole").UserId("cut short"), 3));
+    Open(Cut(Keyring().Key(MakeKey(0x5A5A5A5A)).UserId("whole").UserId("cut short"), 3));
     ASSERT_EQ(ReadNextKey(), 0);
     ASSERT_EQ(UserIdTexts().size(), 2u);
     EXPECT_EQ(UserIdTexts()[0], "whole");
@@ -410,7 +410,7 @@ TEST_F(ReaderTest, UserIdCutByTheEndOfFileEndsTheKey)
 
 TEST_F(ReaderTest, FreeKeyEmptiesTheRecordAndTheCursor)
 {
-    Open(Keyring().Key(Spec(0x12121212)).Trust(0x20).Revocation(1).UserId("u").Sig(0x10, 2));
+    Open(Keyring().Key(MakeKey(0x12121212)).Trust(0x20).Revocation(1).UserId("u").Sig(0x10, 2));
     ASSERT_EQ(ReadNextKey(), 0);
     UserIdCursor = KeyRec.UserIds;
     FreeKey();
@@ -431,7 +431,7 @@ TEST_F(ReaderTest, FreeKeyEmptiesTheRecordAndTheCursor)
 TEST_F(ReaderTest, UserIdOf255BytesIsKeptWhole)
 {
     std::string text(255, 'w');
-    Open(Keyring().Key(Spec(0x25525500)).UserId(text).Trust(3));
+    Open(Keyring().Key(MakeKey(0x25525500)).UserId(text).Trust(3));
     ASSERT_EQ(ReadNextKey(), 0);
     ASSERT_NE(KeyRec.UserIds, nullptr);
     EXPECT_EQ(std::string(KeyRec.UserIds->Text), text);
@@ -459,30 +459,30 @@ static Bytes Prefix(const Bytes &b, size_t n)
 
 static std::vector<PromiseCase> PromiseCases()
 {
-    KeySpec big = Spec(0x2048AAAA);
+    KeySpec big = MakeKey(0x2048AAAA);
     big.bits = 2048;
     const Bytes sig = kb::SignatureBody(0x10, 0x0A0B0C0D);
     return {
         {"user ID of 300 bytes keeps its first 255",
-         Keyring().Key(Spec(0x30030030)).UserId(std::string(255, 'a') + std::string(45, 'b')).Trust(3).Sig(0x10, 7),
+         Keyring().Key(MakeKey(0x30030030)).UserId(std::string(255, 'a') + std::string(45, 'b')).Trust(3).Sig(0x10, 7),
          "0x30030030", 0, {std::string(255, 'a')}, 3, "0x00000007", 0x10},
         {"key body of 12 bytes: the key ID it lacks reads as 0",
          Keyring().Packet(kb::PUBLIC_KEY, Prefix(kb::KeyBody(big), 12)).UserId("short"),
          "0x00000000", 0, {"short"}, 0, nullptr, 0},
         {"key body ending inside the key ID",
-         Keyring().Packet(kb::PUBLIC_KEY, Prefix(kb::KeyBody(Spec(0x11223344)), 10 + 128 - 2)).UserId("cut"),
+         Keyring().Packet(kb::PUBLIC_KEY, Prefix(kb::KeyBody(MakeKey(0x11223344)), 10 + 128 - 2)).UserId("cut"),
          "0x11220000", 0, {"cut"}, 0, nullptr, 0},
         {"trust packets of three and two bytes give their first byte",
-         Keyring().Key(Spec(0x61616161)).Packet(kb::TRUST, {0x20, 0xB4, 0x40}).UserId("u").Packet(kb::TRUST, {0x01, 0x02}),
+         Keyring().Key(MakeKey(0x61616161)).Packet(kb::TRUST, {0x20, 0xB4, 0x40}).UserId("u").Packet(kb::TRUST, {0x01, 0x02}),
          "0x61616161", 0x20, {"u"}, 1, nullptr, 0},
         {"empty trust packets give 0",
-         Keyring().Key(Spec(0x62626262)).Packet(kb::TRUST, {}).UserId("v").Packet(kb::TRUST, {}).UserId("w"),
+         Keyring().Key(MakeKey(0x62626262)).Packet(kb::TRUST, {}).UserId("v").Packet(kb::TRUST, {}).UserId("w"),
          "0x62626262", 0, {"v", "w"}, 0, nullptr, 0},
         {"signature body of 3 bytes: class, and no signer bytes",
-         Keyring().Key(Spec(0x63636363)).UserId("x").Packet(kb::SIGNATURE, Prefix(sig, 3)).UserId("y"),
+         Keyring().Key(MakeKey(0x63636363)).UserId("x").Packet(kb::SIGNATURE, Prefix(sig, 3)).UserId("y"),
          "0x63636363", 0, {"x", "y"}, 0, "0x00000000", 0x10},
         {"signature body of 13 bytes: two signer bytes",
-         Keyring().Key(Spec(0x64646464)).UserId("z").Packet(kb::SIGNATURE, Prefix(sig, 13)),
+         Keyring().Key(MakeKey(0x64646464)).UserId("z").Packet(kb::SIGNATURE, Prefix(sig, 13)),
          "0x64646464", 0, {"z"}, 0, "0x0A0B0000", 0x10},
     };
 }
@@ -491,7 +491,7 @@ TEST_F(ReaderTest, LengthsBeyondARecordAreCutAndShortBodiesReadAsZero)
 {
     for (PromiseCase &c : PromiseCases()) {
         SCOPED_TRACE(c.name);
-        Open(c.ring.Key(Spec(0x0E0E0E0E)).UserId("next key"));
+        Open(c.ring.Key(MakeKey(0x0E0E0E0E)).UserId("next key"));
         ASSERT_EQ(ReadNextKey(), 0);
         EXPECT_STREQ(KeyRec.KeyId, c.keyId);
         EXPECT_EQ(KeyRec.Trust, c.keyTrust);
@@ -517,7 +517,7 @@ TEST_F(ReaderTest, LengthsBeyondARecordAreCutAndShortBodiesReadAsZero)
 TEST_F(ReaderTest, HugeLengthOfAStrayPacketSkipsToTheEnd)
 {
     Keyring ring;
-    ring.Raw(kb::Header(kb::TRUST, 0xFFFFFFFB, kb::FOUR_BYTES)).Key(Spec(0x77777777)).UserId("unreachable");
+    ring.Raw(kb::Header(kb::TRUST, 0xFFFFFFFB, kb::FOUR_BYTES)).Key(MakeKey(0x77777777)).UserId("unreachable");
     Open(ring);
     MessageBoxWatcher &boxes = Boxes({IDOK});
     EXPECT_EQ(ReadNextKey(), 8);
@@ -546,8 +546,8 @@ static void ReadToTheEnd(int limit)
 TEST_F(ReaderTest, OversizedUserIdStaysInsideItsText)
 {
     std::string text(300, 'l');
-    Open(Keyring().Key(Spec(0x30030030)).UserId(text).Trust(3).Sig(0x10, 7)
-             .Key(Spec(0x40040040)).UserId("after"));
+    Open(Keyring().Key(MakeKey(0x30030030)).UserId(text).Trust(3).Sig(0x10, 7)
+             .Key(MakeKey(0x40040040)).UserId("after"));
     Boxes();  // the reader may warn
     int result = ReadNextKey();
     if (result == 0) {
@@ -562,7 +562,7 @@ TEST_F(ReaderTest, OversizedUserIdStaysInsideItsText)
 
 TEST_F(ReaderTest, KeyBodyShorterThanItsModulusIsReadInsideTheBody)
 {
-    KeySpec spec = Spec(0x51515151);
+    KeySpec spec = MakeKey(0x51515151);
     spec.bits = 2048;
     Bytes full = kb::KeyBody(spec);
     const size_t sizes[] = {0, 3, 9, 12, 200};
@@ -583,9 +583,9 @@ TEST_F(ReaderTest, KeyBodyShorterThanItsModulusIsReadInsideTheBody)
 
 TEST_F(ReaderTest, TrustPacketLongerThanOneByteDoesNotDerailTheReader)
 {
-    Open(Keyring().Key(Spec(0x61616161)).Packet(kb::TRUST, {0x20, 0xB4, 0x40})
+    Open(Keyring().Key(MakeKey(0x61616161)).Packet(kb::TRUST, {0x20, 0xB4, 0x40})
              .UserId("u").Packet(kb::TRUST, {0x01, 0x02})
-             .Key(Spec(0x62626262)).UserId("v"));
+             .Key(MakeKey(0x62626262)).UserId("v"));
     Boxes();  // the reader may warn
     ReadToTheEnd(10);
 }
@@ -593,7 +593,7 @@ TEST_F(ReaderTest, TrustPacketLongerThanOneByteDoesNotDerailTheReader)
 TEST_F(ReaderTest, KeyPacketOfHugeLengthGivesEndOrOutOfMemory)
 {
     Keyring ring;
-    ring.Raw(kb::Header(kb::PUBLIC_KEY, 0xFFFFFFF0, kb::FOUR_BYTES)).Raw(kb::KeyBody(Spec(1)));
+    ring.Raw(kb::Header(kb::PUBLIC_KEY, 0xFFFFFFF0, kb::FOUR_BYTES)).Raw(kb::KeyBody(MakeKey(1)));
     Open(ring);
     int result = ReadNextKey();
     EXPECT_TRUE(result == 8 || result == 15) << "result " << result;
@@ -603,13 +603,13 @@ TEST_F(ReaderTest, KeyPacketOfHugeLengthGivesEndOrOutOfMemory)
 // reader's own results and ends.
 TEST_F(ReaderTest, DamagedKeyringsGiveOnlyReaderResults)
 {
-    KeySpec small = Spec(0xD00DD00D, kb::SECRET_KEY);
+    KeySpec small = MakeKey(0xD00DD00D, kb::SECRET_KEY);
     small.bits = 64;
     Keyring ring;
     ring.Key(small).Trust(0x20).Revocation(1)
         .UserId("Damaged <d@x>").Trust(2).Sig(0x10, 3).Trust(4).Sig(0x30, 3)
         .UserId("second")
-        .Key(Spec(0xE00EE00E)).UserId("third");
+        .Key(MakeKey(0xE00EE00E)).UserId("third");
     const Bytes &good = ring.bytes();
     Boxes();  // the reader may warn
     for (size_t n = 0; n < good.size(); n++) {
@@ -690,7 +690,7 @@ TEST_F(ReaderTest, KeyIsReadAlikeWhereverABlockBoundaryFallsIntoIt)
         for (size_t s = 0; s <= probe.bytes().size(); s++) {
             SCOPED_TRACE("boundary " + std::to_string(boundary) + ", " + std::to_string(s) + " bytes into the key");
             Keyring ring;
-            ring.Raw(FillerKey(boundary - s)).Raw(probe.bytes()).Key(Spec(0x7A117A11)).UserId("tail");
+            ring.Raw(FillerKey(boundary - s)).Raw(probe.bytes()).Key(MakeKey(0x7A117A11)).UserId("tail");
             Open(ring);
             ASSERT_EQ(ReadNextKey(), 0);
             ASSERT_STREQ(KeyRec.KeyId, "0xF111E700");
@@ -709,14 +709,14 @@ TEST_F(ReaderTest, KeyIsReadAlikeWhereverABlockBoundaryFallsIntoIt)
 TEST_F(ReaderTest, KeyWithThousandsOfSignaturesIsHeldWhole)
 {
     Keyring ring;
-    ring.Key(Spec(0xB16B16B1)).Trust(1);
+    ring.Key(MakeKey(0xB16B16B1)).Trust(1);
     const int userIds = 400, sigsEach = 10;
     for (int u = 0; u < userIds; u++) {
         ring.UserId("user " + std::to_string(u)).Trust((uint8_t)u);
         for (int s = 0; s < sigsEach; s++)
             ring.Sig(0x10, (uint32_t)(u * 100 + s));
     }
-    ring.Key(Spec(0x5A11E500)).UserId("small after big");
+    ring.Key(MakeKey(0x5A11E500)).UserId("small after big");
     Open(ring);
 
     ASSERT_EQ(ReadNextKey(), 0);

@@ -31,6 +31,19 @@ Bytes Packet(int type, const Bytes &body, int form)
     return out;
 }
 
+KeySpec MakeKey(uint32_t keyId, int type, uint8_t algorithm, uint32_t created, uint16_t validityDays,
+                uint16_t bits)
+{
+    KeySpec k;
+    k.keyId = keyId;
+    k.type = type;
+    k.algorithm = algorithm;
+    k.created = created;
+    k.validityDays = validityDays;
+    k.bits = bits;
+    return k;
+}
+
 Bytes KeyBody(const KeySpec &key)
 {
     Bytes body;

@@ -34,6 +34,10 @@ struct KeySpec {
     int type = PUBLIC_KEY;
 };
 
+// A key with the fields that callers vary, in the order they vary them.
+KeySpec MakeKey(uint32_t keyId, int type = PUBLIC_KEY, uint8_t algorithm = 1, uint32_t created = 0x30000000,
+                uint16_t validityDays = 0, uint16_t bits = 1024);
+
 Bytes KeyBody(const KeySpec &key);
 Bytes SignatureBody(uint8_t sigClass, uint32_t signerKeyId);
 
