@@ -6,9 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
-bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build"
+bash "$root/scripts/build.sh" "$build"
 
 "$build/wine-prefix.sh" start
 trap '"$build/wine-prefix.sh" stop' EXIT

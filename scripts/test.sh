@@ -5,9 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
-bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build"
+bash "$root/scripts/build.sh" "$build"
 
 # The platform-free code natively under AddressSanitizer and UBSan: the fuzz seeds and the
 # kept regressions replayed, then a short fuzzing run of each target.
