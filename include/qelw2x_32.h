@@ -151,7 +151,217 @@ LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char 
                       const DWORD *algorithmList, const char *signerKeyId,
                       LONG skipInvalid, LONG useBusyGuard);
 
-/* ---- settings ---- */
+/* ---- settings ----
+ *
+ * The program's settings, kept in QELW_32.INI in the Windows directory ([QEL]: engine
+ * options, [QELW]: front-end options, feature switches, colours, directories and the
+ * keyring lists). GetIniData fills the six pieces below from the file (a default for every
+ * missing key); PutIniData writes back what the user can change; SetKeySettings and
+ * SetDefaultDir write smaller parts. Switches are 1 (on) or 0 (off); the text pointers
+ * point into the caller's IniStrings. The three lists hold 256-byte records (a lower-cased
+ * path and its NUL) and must have been started with StartList.
+ */
+
+/* The version text GetIniData expects. */
+#define QEL_VERSION_TEXT "Version: November 27, 1996"
+
+/* GetIniData results */
+#define QEL_INI_FILLED              1
+#define QEL_INI_VERSION_MISMATCH    0
+
+/* Engine options: section [QEL] and the heads of the three path lists. */
+typedef struct EngineOptions {
+    LONG  TextMode;             /*  1 */
+    LONG  ClearSig;
+    LONG  Compress;
+    LONG  PkcsCompat;
+    LONG  EncryptToSelf;        /*  5 */
+    LONG  Armor;
+    LONG  ArmorBytes;           /* "ArmorLines" x 48 */
+    char *Comment;
+    LONG  CertDepth;
+    LONG  CompletesNeeded;      /* 10 */
+    LONG  MarginalsNeeded;
+    KeyringList PubRingHead;    /* 12-13: Next and Data of PubRingList's first record */
+    KeyringList NotaryHead;     /* 14-15 */
+    KeyringList SecRingHead;    /* 16-17 */
+    char *RandSeed;             /* 18 */
+    char *BakRing;
+    char *MyName;               /* 20 */
+    char *MyEncryptToSelfName;
+    char *TempDir;
+    char *CharSet;
+    char *Language;
+    BYTE  Reserved25[4];        /* 25: cleared by GetIniData */
+    LONG  Reserved26[6];        /* 26-31: the program's own */
+    char *CertificationAuthorityKeyID;  /* 32: copy of the FrontEndOptions field */
+    LONG  Reserved33;
+    char *CorporateAccessKeyID; /* 34: copy of the FrontEndOptions field */
+    LONG  Reserved35;
+    LONG  Reserved36[14];       /* 36-49: cleared by GetIniData */
+} EngineOptions;
+
+/* Front-end options: section [QELW]. Fields 1 to 61 are the program's feature switches,
+ * read from the keys of the same names (default on) and never written by the library. */
+typedef struct FrontEndOptions {
+    LONG EncryptEnabled, SignEnabled, EncrSignEnabled, DecryptEnabled;
+    LONG VerfSigEnabled, KeyMgmtEnabled, GenKeyEnabled, AddKeyEnabled;
+    LONG ExtractKeyEnabled, RmvKeyEnabled, RmvKeySigEnabled, RevokeKeyEnabled;
+    LONG DisableKeyEnabled, ListPubKeysEnabled, ListSecKeysEnabled, FingerprintEnabled;
+    LONG ChkKeySigEnabled, EditKeyEnabled, SignKeyEnabled, EditKeyTrustEnabled;
+    LONG WipeEnabled, TextSourceEnabled, CompressEnabled, ArmorEnabled;
+    LONG ClearsigEnabled, SameNameEnabled, ArmorLinesEnabled, CommentEnabled;
+    LONG IdeaOnlyEnabled, MyNameEnabled, MyEncryptToSelfNameEnabled, EncryptToSelfEnabled;
+    LONG PubringEnabled, SecringEnabled, NotaryEnabled, RandseedEnabled;
+    LONG BakRingEnabled, CompletesEnabled, MarginalsEnabled, CertDepthEnabled;
+    LONG ShowKeyDetailsEnabled, ShowOnly1FKeysEnabled, ShowpassEnabled, MinLengthEnabled;
+    LONG MinNumCharEnabled, TempDirEnabled, CharsetEnabled, PKCSCompatEnabled;
+    LONG AdvancedOptionsEnabled, BackgroundColorEnabled, TextColorEnabled, EyesOnlyEnabledEncrypt;
+    LONG EyesOnlyEnabledDecrypt, SeparateSignatureEnabledSign, SeparateSignatureEnabledVerify, SeparateSignatureEnabledDecrypt;
+    LONG DiscardPlaintextEnabled, WriteLogFileEnabled, TimeZoneSettingEnabled, DisplayFontBoldEnabled;
+    LONG ShowAllRecipsEnabled;
+    COLORREF BGColor;           /* 62: "255 255 255" in the file */
+    COLORREF FGColor;
+    LONG  ShowAdvOptions;
+    LONG  ShowKeyDetails;       /* 65 */
+    LONG  SameNameIfDifferentDirs;
+    LONG  PubRingCount;         /* entries GetIniData reads: set to 1 */
+    LONG  SecRingCount;
+    LONG  NotaryCount;
+    char *EncryptFileOpenDefaultDir;    /* 70 */
+    char *EncryptFileSaveAsDefaultDir;
+    char *DecryptFileOpenDefaultDir;
+    char *DecryptFileSaveAsDefaultDir;
+    char *KeyFileOpenDefaultDir;
+    char *KeyFileSaveAsDefaultDir;      /* 75 */
+    char *CorporateAccessKeyID;         /* read only */
+    char *CertificationAuthorityKeyID;  /* read only */
+    char *TZ;
+    char *Editor;
+    char *GroupDefDir;          /* 80: read only */
+    LONG  EyesOnlyEncrypt;
+    LONG  EyesOnlyDecrypt;
+    LONG  IdeaOnly;
+    LONG  WipeInputFile;
+    LONG  SeparateSignatureSign;        /* 85 */
+    LONG  SeparateSignatureVerify;
+    LONG  SeparateSignatureDecrypt;
+    LONG  DiscardPlaintext;
+    LONG  SignatureActionCode;
+    LONG  ShowPassword;         /* 90 */
+    LONG  ShowOnly1FKeys;
+    LONG  MinLength;
+    LONG  MinNumChar;
+    LONG  WriteLogFile;
+    LONG  QuitAfterCmdLineExec; /* 95 */
+    LONG  DisplayFontBold;
+    LONG  ShowAllRecips;
+    LONG  MAPIDelimitChar;      /* 98 */
+} FrontEndOptions;
+
+/* The text buffers the pointer fields of the two records point into; a value read into a
+ * buffer keeps at most its size minus one characters. */
+typedef struct IniStrings {
+    char Reserved1[24];
+    char MyName[256];
+    char MyEncryptToSelfName[256];
+    char Reserved4[256];
+    char BakRing[256];          /*  5 */
+    char CharSet[12];
+    char Comment[256];
+    char RandSeed[256];
+    char TempDir[256];
+    char Language[12];          /* 10 */
+    char EncryptFileOpenDefaultDir[256];
+    char EncryptFileSaveAsDefaultDir[256];
+    char DecryptFileOpenDefaultDir[256];
+    char DecryptFileSaveAsDefaultDir[256];
+    char KeyFileOpenDefaultDir[256];    /* 15 */
+    char KeyFileSaveAsDefaultDir[256];
+    char TZ[128];
+    char Editor[256];
+    char GroupDefDir[256];
+    char CorporateAccessKeyID[256];     /* 20 */
+    char CertificationAuthorityKeyID[256];
+} IniStrings;
+
+/* The four help files, full paths in the program's directory. */
+#define QEL_HELP_PATH_SIZE 261
+typedef struct HelpFileNames {
+    char MainHelp[QEL_HELP_PATH_SIZE];      /* qelw45_32.hlp */
+    char KeyMgmtHelp[QEL_HELP_PATH_SIZE];   /* keymgmt_32.hlp */
+    char ContextHelp[QEL_HELP_PATH_SIZE];   /* qelw32ctx.hlp */
+    char SettingsHelp[QEL_HELP_PATH_SIZE];  /* settings_32.hlp */
+} HelpFileNames;
+
+#define QEL_FIELD_AT(type, field, n) \
+    QEL_STATIC_ASSERT(sizeof(void *) != 4 || offsetof(type, field) == 4 * ((n) - 1), #type "." #field)
+QEL_STATIC_ASSERT(sizeof(void *) != 4 || sizeof(EngineOptions) == 49 * 4, "EngineOptions is 49 fields");
+QEL_FIELD_AT(EngineOptions, ArmorBytes, 7);
+QEL_FIELD_AT(EngineOptions, Comment, 8);
+QEL_FIELD_AT(EngineOptions, MarginalsNeeded, 11);
+QEL_FIELD_AT(EngineOptions, PubRingHead, 12);
+QEL_FIELD_AT(EngineOptions, NotaryHead, 14);
+QEL_FIELD_AT(EngineOptions, SecRingHead, 16);
+QEL_FIELD_AT(EngineOptions, RandSeed, 18);
+QEL_FIELD_AT(EngineOptions, Language, 24);
+QEL_FIELD_AT(EngineOptions, Reserved25, 25);
+QEL_FIELD_AT(EngineOptions, Reserved26, 26);
+QEL_FIELD_AT(EngineOptions, CertificationAuthorityKeyID, 32);
+QEL_FIELD_AT(EngineOptions, CorporateAccessKeyID, 34);
+QEL_FIELD_AT(EngineOptions, Reserved36, 36);
+QEL_STATIC_ASSERT(sizeof(void *) != 4 || sizeof(FrontEndOptions) == 98 * 4, "FrontEndOptions is 98 fields");
+QEL_FIELD_AT(FrontEndOptions, SignEnabled, 2);
+QEL_FIELD_AT(FrontEndOptions, PKCSCompatEnabled, 48);
+QEL_FIELD_AT(FrontEndOptions, ShowAllRecipsEnabled, 61);
+QEL_FIELD_AT(FrontEndOptions, BGColor, 62);
+QEL_FIELD_AT(FrontEndOptions, PubRingCount, 67);
+QEL_FIELD_AT(FrontEndOptions, EncryptFileOpenDefaultDir, 70);
+QEL_FIELD_AT(FrontEndOptions, CorporateAccessKeyID, 76);
+QEL_FIELD_AT(FrontEndOptions, GroupDefDir, 80);
+QEL_FIELD_AT(FrontEndOptions, DiscardPlaintext, 88);
+QEL_FIELD_AT(FrontEndOptions, MAPIDelimitChar, 98);
+QEL_STATIC_ASSERT(sizeof(IniStrings) == 4528, "IniStrings is 4528 bytes");
+QEL_STATIC_ASSERT(offsetof(IniStrings, MyName) == 24, "IniStrings.MyName");
+QEL_STATIC_ASSERT(offsetof(IniStrings, CharSet) == 1048, "IniStrings.CharSet");
+QEL_STATIC_ASSERT(offsetof(IniStrings, Comment) == 1060, "IniStrings.Comment");
+QEL_STATIC_ASSERT(offsetof(IniStrings, Language) == 1828, "IniStrings.Language");
+QEL_STATIC_ASSERT(offsetof(IniStrings, EncryptFileOpenDefaultDir) == 1840, "IniStrings.EncryptFileOpenDefaultDir");
+QEL_STATIC_ASSERT(offsetof(IniStrings, TZ) == 3376, "IniStrings.TZ");
+QEL_STATIC_ASSERT(offsetof(IniStrings, Editor) == 3504, "IniStrings.Editor");
+QEL_STATIC_ASSERT(offsetof(IniStrings, CertificationAuthorityKeyID) == 4272, "IniStrings.CertificationAuthorityKeyID");
+QEL_STATIC_ASSERT(sizeof(HelpFileNames) == 4 * 261, "HelpFileNames is 4 x 261 bytes");
+QEL_STATIC_ASSERT(offsetof(HelpFileNames, SettingsHelp) == 3 * 261, "HelpFileNames.SettingsHelp");
+
+/* 1 filled; 0 the version text differs (a message says so; nothing is filled). The three
+ * lists get one record appended each, on every call. */
+LONG WINAPI GetIniData(HINSTANCE program, HWND window, const char *version,
+                       EngineOptions *engine, FrontEndOptions *frontEnd, RecList *pubRingList,
+                       RecList *secRingList, RecList *notaryList, IniStrings *strings);
+
+/* Writes every setting the user can change. The first argument is not used. Returns the
+ * number of Notary entries written. */
+LONG WINAPI PutIniData(HWND unused, EngineOptions *engine, FrontEndOptions *frontEnd,
+                       RecList *pubRingList, RecList *secRingList, RecList *notaryList,
+                       IniStrings *strings);
+
+/* Writes the trust parameters, BakRing, RandSeed and the three lists only. Same arguments
+ * and result as PutIniData. */
+LONG WINAPI SetKeySettings(HWND unused, EngineOptions *engine, FrontEndOptions *frontEnd,
+                           RecList *pubRingList, RecList *secRingList, RecList *notaryList,
+                           IniStrings *strings);
+
+/* Remembers the last directory of a file dialog. operation: "Encrypt", "Decrypt" or "Key"
+ * (exactly; anything else is ignored); saveAs: 0 an open dialog, non-zero a save-as one. */
+void WINAPI SetDefaultDir(const char *directory, const char *operation, LONG saveAs,
+                          FrontEndOptions *frontEnd);
+
+/* Removes TZ from the environment and takes the runtime's time zone from the system.
+ * The argument is not used. */
+void WINAPI PutTZ2x(LONG unused);
+
+/* Fills the four help paths. The caller cleans up the argument (cdecl). */
+void __cdecl GetHelpFileNames(HelpFileNames *paths);
 
 /* ---- key selection ---- */
 

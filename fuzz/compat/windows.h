@@ -11,6 +11,9 @@
 #define WINAPI
 #define CALLBACK
 #define APIENTRY
+#ifndef __cdecl
+#define __cdecl
+#endif
 
 typedef int32_t LONG;      /* 32 bits, as on Windows */
 typedef uint32_t DWORD;
@@ -18,6 +21,7 @@ typedef uint32_t UINT;
 typedef int32_t BOOL;
 typedef unsigned char BYTE;
 typedef uint16_t WORD;
+typedef uint32_t COLORREF;
 
 typedef void *HANDLE;
 typedef void *HWND;

@@ -14,6 +14,9 @@ static const char *const ExpectedExports[] = {
     "NextRec", "PrevRec", "FindAddTail", "FindRec",
     // key enumeration and counting
     "KeySelOpenKeyRing", "KeySelGetNextKey", "KeySelCloseKeyRing", "CountKeys",
+    // settings
+    "GetIniData", "PutIniData", "SetDefaultDir", "SetKeySettings", "PutTZ2x",
+    "GetHelpFileNames",
 };
 
 // The names the build exported through its .def, for the cross-check.

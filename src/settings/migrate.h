@@ -1,0 +1,20 @@
+// Bringing the settings file up to date before GetIniData reads it: the override file
+// "beqel.ini" is applied at every start, and a missing settings file is made from the
+// first older settings file found. All of these files live in the Windows directory.
+// Neither step shows a message of its own or reports a result.
+#ifndef QEL_SETTINGS_MIGRATE_H
+#define QEL_SETTINGS_MIGRATE_H
+
+// Copies every entry of the [QEL] and [QELW] sections of beqel.ini into QELW_32.INI (an
+// empty value deletes the key there). Uses and leaves CurrentSection changed.
+void ApplyOverrideFile(void);
+
+// When QELW_32.INI does not exist: copies qelw_16.ini, or else converts vqelw40_32.ini or
+// else vqelw40.ini.
+void MigrateOldSettings(void);
+
+// Copies an older settings file line by line with its section headers renamed.
+// 1 copied; 0 one of the two files failed to open.
+int ConvertOldSettingsFile(const char *oldPath, const char *newPath);
+
+#endif
