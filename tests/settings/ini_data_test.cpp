@@ -1,0 +1,377 @@
+// GetIniData and PutIniData on the real settings file of the prefix's Windows directory.
+#include <windows.h>
+#include <direct.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "msgbox_watcher.h"
+#include "settings_fixture.h"
+#include "temp_dir.h"
+#include "settings/settings.h"
+
+static std::string RecordText(RecList *list, int index)
+{
+    RecNode *node = NULL;
+    char *data = NULL;
+    SetFirstLastFlag(list);
+    for (int i = 0; i <= index; i++)
+        if (!NextRec(list, &node, &data))
+            return "<none>";
+    return data;
+}
+
+static void WriteIni(const char *section, const char *key, const char *value)
+{
+    WritePrivateProfileStringA(section, key, value, "QELW_32.INI");
+}
+
+// ---- defaults ----------------------------------------------------------------------------
+
+TEST_F(SettingsTest, NoFileGivesEveryDefault)
+{
+    SettingsRecord r;
+    ASSERT_EQ(1, r.Get());
+    const std::string dir = ThisProgramDir();
+    const std::string lowerDir = Lower(dir);
+    EXPECT_STREQ(dir.c_str(), ProgramDir);
+    EXPECT_FALSE(WindowsFileExists("QELW_32.INI")) << "reading creates no file";
+
+    const EngineOptions &e = r.engine;
+    EXPECT_EQ(0, e.TextMode);
+    EXPECT_EQ(0, e.ClearSig);
+    EXPECT_EQ(1, e.Compress);
+    EXPECT_EQ(2, e.PkcsCompat);
+    EXPECT_EQ(0, e.EncryptToSelf);
+    EXPECT_EQ(1, e.Armor);
+    EXPECT_EQ(0, e.ArmorBytes);
+    EXPECT_EQ(4, e.CertDepth);
+    EXPECT_EQ(1, e.CompletesNeeded);
+    EXPECT_EQ(2, e.MarginalsNeeded);
+    struct { char *field; char *buffer; std::string value; } texts[] = {
+        {e.Comment, r.strings.Comment, ""},
+        {e.RandSeed, r.strings.RandSeed, lowerDir + "\\randseed.bin"},
+        {e.BakRing, r.strings.BakRing, "a:\\secring.qel"},
+        {e.MyName, r.strings.MyName, ""},
+        {e.MyEncryptToSelfName, r.strings.MyEncryptToSelfName, "John Q. Public"},
+        {e.TempDir, r.strings.TempDir, lowerDir},
+        {e.CharSet, r.strings.CharSet, "noconv"},
+        {e.Language, r.strings.Language, "English"},
+        {r.frontEnd.EncryptFileOpenDefaultDir, r.strings.EncryptFileOpenDefaultDir, lowerDir},
+        {r.frontEnd.EncryptFileSaveAsDefaultDir, r.strings.EncryptFileSaveAsDefaultDir, lowerDir},
+        {r.frontEnd.DecryptFileOpenDefaultDir, r.strings.DecryptFileOpenDefaultDir, lowerDir},
+        {r.frontEnd.DecryptFileSaveAsDefaultDir, r.strings.DecryptFileSaveAsDefaultDir, lowerDir},
+        {r.frontEnd.KeyFileOpenDefaultDir, r.strings.KeyFileOpenDefaultDir, lowerDir},
+        {r.frontEnd.KeyFileSaveAsDefaultDir, r.strings.KeyFileSaveAsDefaultDir, lowerDir},
+        {r.frontEnd.CorporateAccessKeyID, r.strings.CorporateAccessKeyID, ""},
+        {r.frontEnd.CertificationAuthorityKeyID, r.strings.CertificationAuthorityKeyID, ""},
+        {r.frontEnd.TZ, r.strings.TZ, ""},
+        {r.frontEnd.Editor, r.strings.Editor, "notepad.exe"},
+        {r.frontEnd.GroupDefDir, r.strings.GroupDefDir, lowerDir},
+    };
+    for (size_t i = 0; i < sizeof texts / sizeof texts[0]; i++) {
+        EXPECT_EQ(texts[i].buffer, texts[i].field) << "text " << i;
+        EXPECT_EQ(texts[i].value, texts[i].buffer) << "text " << i;
+    }
+    // the buffers the library does not use keep what they held
+    EXPECT_EQ((char)0xCC, r.strings.Reserved1[0]);
+    EXPECT_EQ((char)0xCC, r.strings.Reserved4[255]);
+
+    // the three lists: one record each, the heads pointing at it
+    struct { RecList *list; KeyringList *head; std::string path; } lists[] = {
+        {&r.pubRingList, &r.engine.PubRingHead, lowerDir + "\\pubring.pubkr"},
+        {&r.secRingList, &r.engine.SecRingHead, lowerDir + "\\prvring.prvkr"},
+        {&r.notaryList, &r.engine.NotaryHead, lowerDir + "\\notary.qel"},
+    };
+    for (auto &l : lists) {
+        EXPECT_EQ(1, RecCount(l.list));
+        EXPECT_EQ(l.path, RecordText(l.list, 0));
+        EXPECT_EQ(l.list->Recs.First->Data, l.head->Data);
+        EXPECT_EQ(nullptr, l.head->Next);
+        EXPECT_EQ(256, l.list->Recs.First->Size);
+    }
+
+    const FrontEndOptions &f = r.frontEnd;
+    const LONG *switches = &f.EncryptEnabled;
+    for (int i = 0; i < 61; i++)
+        EXPECT_EQ(1, switches[i]) << "feature switch " << i + 1;
+    EXPECT_EQ(0xFFFFFFu, f.BGColor);
+    EXPECT_EQ(0u, f.FGColor);
+    struct { LONG value, expected; const char *name; } numbers[] = {
+        {f.ShowAdvOptions, 0, "ShowAdvOptions"}, {f.ShowKeyDetails, 0, "ShowKeyDetails"},
+        {f.SameNameIfDifferentDirs, 0, "SameNameIfDifferentDirs"},
+        {f.PubRingCount, 1, "PubRingCount"}, {f.SecRingCount, 1, "SecRingCount"},
+        {f.NotaryCount, 1, "NotaryCount"}, {f.EyesOnlyEncrypt, 0, "EyesOnlyEncrypt"},
+        {f.EyesOnlyDecrypt, 0, "EyesOnlyDecrypt"}, {f.IdeaOnly, 0, "IdeaOnly"},
+        {f.WipeInputFile, 0, "WipeInputFile"}, {f.SeparateSignatureSign, 0, "SeparateSignatureSign"},
+        {f.SeparateSignatureVerify, 0, "SeparateSignatureVerify"},
+        {f.SeparateSignatureDecrypt, 0, "SeparateSignatureDecrypt"},
+        {f.DiscardPlaintext, 1, "DiscardPlaintext"}, {f.SignatureActionCode, 1, "SignatureActionCode"},
+        {f.ShowPassword, 0, "ShowPassword"}, {f.ShowOnly1FKeys, 0, "ShowOnly1FKeys"},
+        {f.MinLength, 8, "MinLength"}, {f.MinNumChar, 0, "MinNumChar"},
+        {f.WriteLogFile, 1, "WriteLogFile"}, {f.QuitAfterCmdLineExec, 1, "QuitAfterCmdLineExec"},
+        {f.DisplayFontBold, 0, "DisplayFontBold"}, {f.ShowAllRecips, 1, "ShowAllRecips"},
+        {f.MAPIDelimitChar, 29, "MAPIDelimitChar"},
+    };
+    for (auto &n : numbers)
+        EXPECT_EQ(n.expected, n.value) << n.name;
+
+    // the engine's fields the library clears, copies or leaves alone
+    for (BYTE b : e.Reserved25)
+        EXPECT_EQ(0, b);
+    for (LONG v : e.Reserved26)
+        EXPECT_EQ((LONG)0xCCCCCCCC, v) << "fields 26-31 are the program's";
+    EXPECT_EQ(f.CertificationAuthorityKeyID, e.CertificationAuthorityKeyID);
+    EXPECT_EQ(f.CorporateAccessKeyID, e.CorporateAccessKeyID);
+    EXPECT_EQ(0, e.Reserved33);
+    EXPECT_EQ(0, e.Reserved35);
+    for (LONG v : e.Reserved36)
+        EXPECT_EQ(0, v);
+}
+
+TEST_F(SettingsTest, VersionMismatchFillsNothing)
+{
+    static const char *const versions[] = {
+        "Version: November 27, 1996 ", "Version: November 27, 199", "", "version: november 27, 1996",
+    };
+    for (const char *version : versions) {
+        SettingsRecord r;
+        MessageBoxWatcher watcher;
+        HWND owner = (HWND)0;
+        EXPECT_EQ(0, GetIniData(GetModuleHandleA(NULL), owner, version, &r.engine, &r.frontEnd,
+                                &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
+        ASSERT_EQ(1u, watcher.boxes.size()) << watcher.Summary();
+        EXPECT_EQ(std::string("Cannot execute QEL.\nMain program ") + version +
+                      "\nIs different from QELW2X_32.DLL Version: November 27, 1996",
+                  watcher.boxes[0].text);
+        EXPECT_EQ("QEL Message", watcher.boxes[0].caption);
+        EXPECT_EQ((UINT)MB_OK, watcher.boxes[0].style);
+        EXPECT_EQ((LONG)0xCCCCCCCC, r.engine.Armor) << version;
+        EXPECT_EQ((char)0xCC, r.strings.Editor[0]);
+        EXPECT_EQ(0, RecCount(&r.pubRingList));
+    }
+    // a long version text is shown whole
+    std::string longVersion(5000, 'v');
+    SettingsRecord r;
+    MessageBoxWatcher watcher;
+    EXPECT_EQ(0, GetIniData(NULL, NULL, longVersion.c_str(), &r.engine, &r.frontEnd,
+                            &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
+    ASSERT_EQ(1u, watcher.boxes.size());
+    EXPECT_NE(std::string::npos, watcher.boxes[0].text.find(longVersion + "\nIs different"));
+}
+
+// ---- values from the file ----------------------------------------------------------------
+
+TEST_F(SettingsTest, ValuesFromTheFile)
+{
+    static const struct { const char *section, *key, *value; } entries[] = {
+        {"QEL", "Armor", "ON"},           {"QEL", "TextMode", "on"},
+        {"QEL", "Compress", "off"},        {"QEL", "ClearSig", "yes"},
+        {"QEL", "ArmorLines", "720"},      {"QEL", "PkcsCompat", "-3"},
+        {"QEL", "CertDepth", "x9"},        {"QEL", "CompletesNeeded", "12abc"},
+        {"QEL", "CharSet", "0123456789ABCDEF"}, {"QEL", "Language", "Deutsch"},
+        {"QEL", "BakRing", "D:\\Backup\\SecRing.QEL"}, {"QEL", "RandSeed", "C:\\Seed.BIN"},
+        {"QEL", "MyName", "Alice Example"}, {"QEL", "TempDir", "C:\\WINDOWS\\TEMP"},
+        {"QELW", "EncryptEnabled", "off"}, {"QELW", "ShowAllRecipsEnabled", "On"},
+        {"QELW", "PKCSCompatEnabled", "on"}, {"QELW", "ShowPassword", "on"},
+        {"QELW", "BGColor", "300 0 0"},    {"QELW", "FGColor", "0 128"},
+        {"QELW", "MinLength", "12"},       {"QELW", "MAPIDelimitChar", "44"},
+        {"QELW", "Editor", "C:\\Tools\\Edit.EXE"}, {"QELW", "TZ", "EST5EDT"},
+        {"QELW", "CorporateAccessKeyID", "0x12345678"},
+        // in the wrong section: never read
+        {"QELW", "Armor", "off"},          {"QEL", "MinNumChar", "5"},
+    };
+    for (auto &entry : entries)
+        WriteIni(entry.section, entry.key, entry.value);
+
+    SettingsRecord r;
+    ASSERT_EQ(1, r.Get());
+    EXPECT_EQ(0, r.engine.Armor) << "ON in capitals is off";
+    EXPECT_EQ(1, r.engine.TextMode);
+    EXPECT_EQ(0, r.engine.Compress);
+    EXPECT_EQ(0, r.engine.ClearSig);
+    EXPECT_EQ(34560, r.engine.ArmorBytes);
+    EXPECT_EQ(-3, r.engine.PkcsCompat);
+    EXPECT_EQ(0, r.engine.CertDepth) << "not a number";
+    EXPECT_EQ(12, r.engine.CompletesNeeded);
+    EXPECT_STREQ("0123456789A", r.strings.CharSet) << "cut to its 12-byte buffer";
+    EXPECT_STREQ("Deutsch", r.strings.Language);
+    EXPECT_STREQ("d:\\backup\\secring.qel", r.engine.BakRing);
+    EXPECT_STREQ("c:\\seed.bin", r.engine.RandSeed);
+    EXPECT_STREQ("Alice Example", r.engine.MyName);
+    EXPECT_STREQ("c:\\windows\\temp", r.engine.TempDir);
+    EXPECT_EQ(0, r.frontEnd.EncryptEnabled);
+    EXPECT_EQ(0, r.frontEnd.ShowAllRecipsEnabled);
+    EXPECT_EQ(1, r.frontEnd.PKCSCompatEnabled);
+    EXPECT_EQ(1, r.frontEnd.SignEnabled);
+    EXPECT_EQ(1, r.frontEnd.ShowPassword);
+    EXPECT_EQ(0x2Cu, r.frontEnd.BGColor);
+    EXPECT_EQ(0x8000u, r.frontEnd.FGColor);
+    EXPECT_EQ(12, r.frontEnd.MinLength);
+    EXPECT_EQ(0, r.frontEnd.MinNumChar);
+    EXPECT_EQ(44, r.frontEnd.MAPIDelimitChar);
+    EXPECT_STREQ("C:\\Tools\\Edit.EXE", r.frontEnd.Editor) << "kept as written";
+    EXPECT_STREQ("EST5EDT", r.frontEnd.TZ);
+    EXPECT_STREQ("0x12345678", r.frontEnd.CorporateAccessKeyID);
+    EXPECT_EQ(r.frontEnd.CorporateAccessKeyID, r.engine.CorporateAccessKeyID);
+}
+
+TEST_F(SettingsTest, TextsLongerThanTheirBuffers)
+{
+    std::string longText(1000, 'x');
+    WriteIni("QEL", "Comment", longText.c_str());
+    WriteIni("QELW", "TZ", longText.c_str());
+    WriteIni("QELW", "EncryptFileSaveAsDefaultDir", ("C:\\" + longText).c_str());
+    WriteIni("QELW", "PubRing1", ("C:\\" + longText).c_str());
+    SettingsRecord r;
+    ASSERT_EQ(1, r.Get());
+    EXPECT_EQ(longText.substr(0, 255), r.strings.Comment);
+    EXPECT_EQ(longText.substr(0, 127), r.strings.TZ);
+    EXPECT_EQ((char)0xCC, r.strings.Reserved1[0]);
+    EXPECT_EQ(Lower(ThisProgramDir()), r.strings.EncryptFileSaveAsDefaultDir) << "no such directory";
+    EXPECT_EQ(("c:\\" + longText).substr(0, 255), RecordText(&r.pubRingList, 0));
+}
+
+TEST_F(SettingsTest, DirectorySettings)
+{
+    TempDir existing;
+    const std::string upper = existing.Path();
+    WriteIni("QELW", "EncryptFileOpenDefaultDir", "");
+    WriteIni("QELW", "EncryptFileSaveAsDefaultDir", "");
+    WriteIni("QELW", "KeyFileOpenDefaultDir", "C:\\NO\\SUCH\\DIR");
+    WriteIni("QELW", "DecryptFileOpenDefaultDir", "C:");
+    WriteIni("QELW", "DecryptFileSaveAsDefaultDir", upper.c_str());
+    WriteIni("QELW", "KeyFileSaveAsDefaultDir", "C:\\WINDOWS\\WIN.INI");  // a file counts too
+    WriteIni("QELW", "GroupDefDir", "");
+    WriteIni("QEL", "TempDir", "");
+
+    SettingsRecord r;
+    ASSERT_EQ(1, r.Get());
+    const std::string dir = Lower(ThisProgramDir());
+    EXPECT_EQ(dir, r.strings.EncryptFileOpenDefaultDir) << "empty not allowed";
+    EXPECT_STREQ("", r.strings.EncryptFileSaveAsDefaultDir) << "empty allowed";
+    EXPECT_EQ(dir, r.strings.KeyFileOpenDefaultDir) << "missing directory";
+    EXPECT_EQ(dir, r.strings.DecryptFileOpenDefaultDir) << "shorter than three characters";
+    EXPECT_EQ(Lower(upper), r.strings.DecryptFileSaveAsDefaultDir);
+    EXPECT_STREQ("c:\\windows\\win.ini", r.strings.KeyFileSaveAsDefaultDir);
+    EXPECT_STREQ("", r.strings.GroupDefDir);
+    EXPECT_EQ(dir, r.strings.TempDir);
+}
+
+// ---- the path lists and the group directory ----------------------------------------------
+
+TEST_F(SettingsTest, OnlyTheFirstEntryOfEachListIsRead)
+{
+    TempDir keys;
+    WriteIni("QELW", "PubRing1", (keys.Path() + "\\PUB.PUBKR").c_str());
+    WriteIni("QELW", "PubRing2", "D:\\OTHER.PUBKR");
+    WriteIni("QELW", "SecRing1", "");
+
+    SettingsRecord r;
+    ASSERT_EQ(1, r.Get());
+    EXPECT_EQ(1, RecCount(&r.pubRingList));
+    EXPECT_EQ(Lower(keys.Path()) + "\\pub.pubkr", RecordText(&r.pubRingList, 0));
+    EXPECT_EQ(Lower(keys.Path()), r.strings.GroupDefDir) << "beside the first public keyring";
+    EXPECT_EQ(1, RecCount(&r.secRingList)) << "an empty entry is a record too";
+    EXPECT_EQ("", RecordText(&r.secRingList, 0));
+
+    // a second call appends once more; the heads still describe the first records
+    ASSERT_EQ(1, r.Get());
+    EXPECT_EQ(2, RecCount(&r.pubRingList));
+    EXPECT_EQ(r.pubRingList.Recs.First->Data, r.engine.PubRingHead.Data);
+    EXPECT_EQ((KeyringList *)r.pubRingList.Recs.First->Next, r.engine.PubRingHead.Next);
+    EXPECT_EQ(r.engine.PubRingHead.Next->Data, r.pubRingList.Recs.Last->Data);
+}
+
+TEST_F(SettingsTest, GroupDirectoryDefaults)
+{
+    static const struct {
+        const char *pubRing1;
+        const char *groupDefDir;  // "<program>" for the program's directory
+    } cases[] = {
+        {"C:\\KEYS\\PUB.PUBKR", "<program>"},  // c:\keys does not exist
+        {"C:\\PUBRING.PUBKR", "c:\\"},          // a root keeps its backslash
+        {"C:\\WINDOWS\\PUB.PUBKR", "c:\\windows"},
+    };
+    for (auto &c : cases) {
+        WriteIni("QELW", "PubRing1", c.pubRing1);
+        SettingsRecord r;
+        ASSERT_EQ(1, r.Get());
+        std::string expected = strcmp(c.groupDefDir, "<program>") == 0
+                                   ? Lower(ThisProgramDir()) : c.groupDefDir;
+        EXPECT_EQ(expected, r.strings.GroupDefDir) << c.pubRing1;
+    }
+
+    // no backslash in the first keyring: the current directory
+    char cwd[MAX_PATH];
+    ASSERT_TRUE(_getcwd(cwd, sizeof cwd));
+    TempDir current;
+    ASSERT_EQ(0, _chdir(current.Path().c_str()));
+    WriteIni("QELW", "PubRing1", "pubring.pubkr");
+    SettingsRecord r;
+    ASSERT_EQ(1, r.Get());
+    EXPECT_EQ(Lower(current.Path()), r.strings.GroupDefDir);
+    ASSERT_EQ(0, _chdir(cwd));
+}
+
+// ---- where the program's directory comes from ------------------------------------------
+
+TEST_F(SettingsTest, ProgramDirectorySources)
+{
+    char cwd[MAX_PATH];
+    ASSERT_TRUE(_getcwd(cwd, sizeof cwd));
+    TempDir current;
+    ASSERT_EQ(0, _chdir(current.Path().c_str()));
+    const std::string longDir = "C:\\" + std::string(300, 'p');
+    const std::string tooLong = "C:\\" + std::string(600, 'q') + "\\QELW45_32.EXE";
+    const std::string longExe = longDir + "\\QELW45_32.EXE";
+
+    static const struct Case {
+        const char *name;
+        bool validModule;
+        const char *appPath;  // null: no App Paths key
+        std::string expected; // "<module>", "<cwd>" or a directory
+    } cases[] = {
+        {"module", true, NULL, "<module>"},
+        {"no module name: the current directory", false, NULL, "<cwd>"},
+        {"registered path wins", true, "C:\\Main\\QELW45_32.EXE", "C:\\Main"},
+        {"registered in a root", true, "C:\\QELW45_32.EXE", "C:"},
+        {"registered without a directory", true, "QELW45_32.EXE", "<module>"},
+        {"registered value too long to read", true, tooLong.c_str(), "<module>"},
+        {"registered directory cut to 255", true, longExe.c_str(),
+         longDir.substr(0, 255)},
+    };
+    for (const Case &c : cases) {
+        SetAppPath(c.appPath);
+        SettingsRecord r;
+        ASSERT_EQ(1, r.Get(c.validModule ? GetModuleHandleA(NULL) : (HINSTANCE)(UINT_PTR)0x10));
+        std::string expected = c.expected == "<module>" ? ThisProgramDir()
+                               : c.expected == "<cwd>"  ? current.Path() : c.expected;
+        EXPECT_EQ(expected, ProgramDir) << c.name;
+    }
+    SetAppPath(NULL);
+    ASSERT_EQ(0, _chdir(cwd));
+}
+
+TEST_F(SettingsTest, FirstKeyringInTheProgramDirectory)
+{
+    static const struct { const char *appPath, *pubRing; } cases[] = {
+        {"C:\\Main\\QELW45_32.EXE", "c:\\main\\pubring.pubkr"},
+        {"C:\\QELW45_32.EXE", "c:\\pubring.pubkr"},
+    };
+    for (auto &c : cases) {
+        SetAppPath(c.appPath);
+        SettingsRecord r;
+        ASSERT_EQ(1, r.Get());
+        EXPECT_EQ(c.pubRing, RecordText(&r.pubRingList, 0)) << c.appPath;
+    }
+    // the current directory is a root: no second backslash
+    char cwd[MAX_PATH];
+    ASSERT_TRUE(_getcwd(cwd, sizeof cwd));
+    SetAppPath(NULL);
+    ASSERT_EQ(0, _chdir("C:\\"));
+    SettingsRecord r;
+    ASSERT_EQ(1, r.Get((HINSTANCE)(UINT_PTR)0x10));
+    EXPECT_STREQ("C:\\", ProgramDir);
+    EXPECT_EQ("c:\\pubring.pubkr", RecordText(&r.pubRingList, 0));
+    ASSERT_EQ(0, _chdir(cwd));
+}
