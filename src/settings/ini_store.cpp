@@ -84,8 +84,8 @@ LONG WriteRingList(LONG minimum, const char *key, RecList *list)
 {
     SetFirstLastFlag(list);
     LONG count = RecCount(list);
+    RecNode *node = NULL;
     for (LONG n = 1; n <= count; n++) {
-        RecNode *node = NULL;
         char *data = NULL;
         LONG size = NextRec(list, &node, &data);
         // a record need not hold its terminator: write no more than it holds

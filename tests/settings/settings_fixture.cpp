@@ -68,6 +68,25 @@ void SetAppPath(const char *value)
     RegCloseKey(key);
 }
 
+std::string SettingsFileLines()
+{
+    std::string text = ReadWindowsFile("QELW_32.INI"), lines, line;
+    for (char c : text) {
+        if (c == '\r')
+            continue;
+        if (c == '\n') {
+            if (!line.empty())
+                lines += line + "\n";
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines += line + "\n";
+    return lines;
+}
+
 std::string IniValue(const char *section, const char *key)
 {
     char value[1024];

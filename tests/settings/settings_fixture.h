@@ -23,6 +23,10 @@ void RemoveSettingsFiles();
 // The program path registered under App Paths\QELW45_32.EXE (null: remove the key).
 void SetAppPath(const char *value);
 
+// QELW_32.INI as text, its lines ended by "\n" and blank lines left out (the profile
+// functions decide those), so a test sees which keys were written and in what order.
+std::string SettingsFileLines();
+
 // The value of one key of QELW_32.INI as the profile functions read it, or "<missing>".
 std::string IniValue(const char *section, const char *key);
 
