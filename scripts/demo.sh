@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the host program on the sample keyrings: the
+# Installs what is needed, builds, and runs the host program on the sample data: the
 # DLL loaded by name as the main program loads it, in the build's private Wine prefix.
 #   scripts/demo.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -23,3 +23,4 @@ host count --skip-invalid sample/pubring.pkr
 host count --search alice sample/pubring.pkr sample/secring.skr
 host count --signer 0xA11CE001 sample/pubring.pkr
 host count --mode 2 --alg 1,3 sample/secring.skr
+host settings --install sample/settings/QELW_32.INI

@@ -15,7 +15,13 @@
     X(KeySelOpenKeyRing)    \
     X(KeySelGetNextKey)     \
     X(KeySelCloseKeyRing)   \
-    X(CountKeys)
+    X(CountKeys)            \
+    X(StartList)            \
+    X(FreeList)             \
+    X(RecCount)             \
+    X(SetFirstLastFlag)     \
+    X(NextRec)              \
+    X(GetIniData)
 
 #define QEL_TOOL_TYPEDEF(name) typedef decltype(&::name) name##Fn;
 QEL_TOOL_IMPORTS(QEL_TOOL_TYPEDEF)

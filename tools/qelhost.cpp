@@ -4,6 +4,7 @@
 //
 //   qelhost list KEYRING [ringmode]     one line per user ID of every key, then the result
 //   qelhost count [options] KEYRING...  CountKeys over the chain of keyrings
+//   qelhost settings [--install FILE]   GetIniData, then every field of the settings record
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
 // otherwise) and reported on stderr. Exit code: 0 done, 1 the library reported a failure,
@@ -19,6 +20,7 @@
 #include <vector>
 #include "msgbox_answer.h"
 #include "qel_dll.h"
+#include "settings_command.h"
 
 enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
 
@@ -165,6 +167,44 @@ static int CmdCount(int argc, char **argv)
     return EXIT_DONE;
 }
 
+// ---- settings ------------------------------------------------------------------------
+
+// Puts a settings file in the Windows directory as QELW_32.INI, replacing the one there.
+static bool InstallSettingsFile(const char *path)
+{
+    char target[MAX_PATH];
+    UINT n = GetWindowsDirectoryA(target, MAX_PATH - 16);
+    if (n == 0 || n >= MAX_PATH - 16)
+        return false;
+    snprintf(target + n, sizeof target - n, "%sQELW_32.INI", target[n - 1] == '\\' ? "" : "\\");
+    SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
+    if (!CopyFileA(path, target, FALSE)) {
+        fprintf(stderr, "cannot copy %s to %s\n", path, target);
+        return false;
+    }
+    // the profile functions may hold the old file: drop their copy
+    WritePrivateProfileStringA(NULL, NULL, NULL, "QELW_32.INI");
+    return true;
+}
+
+static int CmdSettings(int argc, char **argv)
+{
+    if (argc == 3 && strcmp(argv[1], "--install") == 0) {
+        if (!InstallSettingsFile(argv[2]))
+            return EXIT_FAILED;
+    } else if (argc != 1) {
+        return Usage(argv[0]);
+    }
+    if (!HaveExport((void *)Dll.GetIniData, "GetIniData") ||
+        !HaveExport((void *)Dll.StartList, "StartList") ||
+        !HaveExport((void *)Dll.NextRec, "NextRec"))
+        return EXIT_NO_DLL;
+    LONG result = PrintSettings(Dll);
+    printf("result %ld (%s)\n", (long)result,
+           result == QEL_INI_FILLED ? "filled" : "version refused");
+    return result == QEL_INI_FILLED ? EXIT_DONE : EXIT_FAILED;
+}
+
 // ---- help ----------------------------------------------------------------------------
 
 static int CmdHelp(int argc, char **argv)
@@ -182,6 +222,9 @@ static const Command Commands[] = {
      CmdList},
     {"count", "[--mode N] [--search TEXT] [--signer 0xKEYID] [--skip-invalid] [--alg 1,2] [--guard] KEYRING...",
      "CountKeys over the keyrings, in order", CmdCount},
+    {"settings", "[--install SETTINGS.INI]",
+     "GetIniData as the main program calls it at start, and every field of the settings records",
+     CmdSettings},
     {"help", "[COMMAND]", "this text", CmdHelp},
 };
 

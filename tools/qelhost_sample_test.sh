@@ -88,8 +88,38 @@ for case in "${count_cases[@]}"; do
     [ "$got" = "$want" ] || fail "count $args: expected $want, got '$got'"
 done
 
+# ---- settings: the sample settings file read as the main program reads it at start ----
+settings_file=$build/wineprefix/drive_c/windows/QELW_32.INI
+actual=$(host settings --install "$sample/settings/QELW_32.INI" 2>&1)
+status=$?
+[ "$status" = 0 ] || fail "settings: exit $status"
+for line in \
+    '  TextMode = 0 (off)' \
+    '  ArmorBytes = 34560' \
+    '  CertDepth = 3' \
+    '  MyName = "Alice Example <alice@example.org>"' \
+    '  BakRing = "a:\backup\secring.qel"' \
+    '  PubRingHead = "c:\keys\pubring.pkr"' \
+    '  EncryptEnabled = 0 (off)' \
+    '  SignEnabled = 1 (on)' \
+    '  WipeEnabled = 0 (off)' \
+    '  BGColor = 0xE0FFFF (255 255 224)' \
+    '  FGColor = 0x800000 (0 0 128)' \
+    '  MinLength = 12' \
+    '  MinNumChar = 2' \
+    '  KeyFileSaveAsDefaultDir = ""' \
+    '  Editor = "write.exe"' \
+    '  CharSet[12] = "latin1"' \
+    'PubRingList (1):' \
+    'result 1 (filled)'; do
+    grep -qxF -- "$line" <<<"$actual" || fail "settings: no line '$line'"
+done
+# the missing temporary directory falls back to the host's own directory
+grep -qE '^  TempDir = "[a-z]:.*\\bin"$' <<<"$actual" || fail "settings: TempDir"
+rm -f "$settings_file"
+
 # ---- bad arguments: usage on stderr, exit 2 ----
-for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "nosuch"; do
+for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "nosuch"; do
     # shellcheck disable=SC2086
     err=$(host $args 2>&1 >/dev/null)
     status=$?

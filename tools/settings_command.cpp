@@ -1,0 +1,153 @@
+#include "settings_command.h"
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+
+enum FieldKind { NUMBER, SWITCH, TEXT, COLOR, HEAD, BYTES, RESERVED };
+
+struct Field {
+    const char *name;
+    size_t offset;
+    FieldKind kind;
+    int count;  // RESERVED: how many 32-bit fields
+};
+
+#define ENGINE(name, kind) {#name, offsetof(EngineOptions, name), kind, 1}
+static const Field EngineFields[] = {
+    ENGINE(TextMode, SWITCH), ENGINE(ClearSig, SWITCH), ENGINE(Compress, SWITCH),
+    ENGINE(PkcsCompat, NUMBER), ENGINE(EncryptToSelf, SWITCH), ENGINE(Armor, SWITCH),
+    ENGINE(ArmorBytes, NUMBER), ENGINE(Comment, TEXT), ENGINE(CertDepth, NUMBER),
+    ENGINE(CompletesNeeded, NUMBER), ENGINE(MarginalsNeeded, NUMBER),
+    ENGINE(PubRingHead, HEAD), ENGINE(NotaryHead, HEAD), ENGINE(SecRingHead, HEAD),
+    ENGINE(RandSeed, TEXT), ENGINE(BakRing, TEXT), ENGINE(MyName, TEXT),
+    ENGINE(MyEncryptToSelfName, TEXT), ENGINE(TempDir, TEXT), ENGINE(CharSet, TEXT),
+    ENGINE(Language, TEXT), ENGINE(Reserved25, BYTES),
+    {"Reserved26", offsetof(EngineOptions, Reserved26), RESERVED, 6},
+    ENGINE(CertificationAuthorityKeyID, TEXT), ENGINE(Reserved33, RESERVED),
+    ENGINE(CorporateAccessKeyID, TEXT), ENGINE(Reserved35, RESERVED),
+    {"Reserved36", offsetof(EngineOptions, Reserved36), RESERVED, 14},
+};
+#undef ENGINE
+
+#define FRONT(name, kind) {#name, offsetof(FrontEndOptions, name), kind, 1},
+#define FRONT_SWITCH(name) FRONT(name, SWITCH)
+static const Field FrontEndFields[] = {
+    QEL_FEATURE_SWITCHES(FRONT_SWITCH)
+    FRONT(BGColor, COLOR) FRONT(FGColor, COLOR) FRONT(ShowAdvOptions, SWITCH)
+    FRONT(ShowKeyDetails, SWITCH) FRONT(SameNameIfDifferentDirs, SWITCH)
+    FRONT(PubRingCount, NUMBER) FRONT(SecRingCount, NUMBER) FRONT(NotaryCount, NUMBER)
+    FRONT(EncryptFileOpenDefaultDir, TEXT) FRONT(EncryptFileSaveAsDefaultDir, TEXT)
+    FRONT(DecryptFileOpenDefaultDir, TEXT) FRONT(DecryptFileSaveAsDefaultDir, TEXT)
+    FRONT(KeyFileOpenDefaultDir, TEXT) FRONT(KeyFileSaveAsDefaultDir, TEXT)
+    FRONT(CorporateAccessKeyID, TEXT) FRONT(CertificationAuthorityKeyID, TEXT)
+    FRONT(TZ, TEXT) FRONT(Editor, TEXT) FRONT(GroupDefDir, TEXT)
+    FRONT(EyesOnlyEncrypt, SWITCH) FRONT(EyesOnlyDecrypt, SWITCH) FRONT(IdeaOnly, SWITCH)
+    FRONT(WipeInputFile, SWITCH) FRONT(SeparateSignatureSign, SWITCH)
+    FRONT(SeparateSignatureVerify, SWITCH) FRONT(SeparateSignatureDecrypt, SWITCH)
+    FRONT(DiscardPlaintext, SWITCH) FRONT(SignatureActionCode, NUMBER)
+    FRONT(ShowPassword, SWITCH) FRONT(ShowOnly1FKeys, SWITCH) FRONT(MinLength, NUMBER)
+    FRONT(MinNumChar, NUMBER) FRONT(WriteLogFile, SWITCH) FRONT(QuitAfterCmdLineExec, SWITCH)
+    FRONT(DisplayFontBold, SWITCH) FRONT(ShowAllRecips, SWITCH) FRONT(MAPIDelimitChar, NUMBER)
+};
+#undef FRONT_SWITCH
+#undef FRONT
+
+// The buffers the library fills (1 and 4 are the program's own).
+#define BUFFER(name) {#name, offsetof(IniStrings, name), sizeof(((IniStrings *)0)->name)}
+static const struct { const char *name; size_t offset, size; } StringBuffers[] = {
+    BUFFER(MyName), BUFFER(MyEncryptToSelfName), BUFFER(BakRing), BUFFER(CharSet),
+    BUFFER(Comment), BUFFER(RandSeed), BUFFER(TempDir), BUFFER(Language),
+    BUFFER(EncryptFileOpenDefaultDir), BUFFER(EncryptFileSaveAsDefaultDir),
+    BUFFER(DecryptFileOpenDefaultDir), BUFFER(DecryptFileSaveAsDefaultDir),
+    BUFFER(KeyFileOpenDefaultDir), BUFFER(KeyFileSaveAsDefaultDir), BUFFER(TZ),
+    BUFFER(Editor), BUFFER(GroupDefDir), BUFFER(CorporateAccessKeyID),
+    BUFFER(CertificationAuthorityKeyID),
+};
+#undef BUFFER
+
+static void PrintField(const char *record, const Field &f)
+{
+    const char *at = record + f.offset;
+    LONG value;
+    memcpy(&value, at, sizeof value);
+    switch (f.kind) {
+    case NUMBER:
+        printf("  %s = %ld\n", f.name, (long)value);
+        break;
+    case SWITCH:
+        printf("  %s = %ld (%s)\n", f.name, (long)value, value == 1 ? "on" : "off");
+        break;
+    case TEXT: {
+        const char *text = *(char *const *)at;
+        printf("  %s = %s%s%s\n", f.name, text ? "\"" : "", text ? text : "(null)", text ? "\"" : "");
+        break;
+    }
+    case COLOR:
+        printf("  %s = 0x%06lX (%lu %lu %lu)\n", f.name, (unsigned long)value,
+               (unsigned long)(value & 0xFF), (unsigned long)((value >> 8) & 0xFF),
+               (unsigned long)((value >> 16) & 0xFF));
+        break;
+    case HEAD: {
+        const KeyringList *head = (const KeyringList *)at;
+        printf("  %s = \"%s\"", f.name, head->Data ? head->Data : "(null)");
+        for (const KeyringList *next = head->Next; next; next = next->Next)
+            printf(", \"%s\"", next->Data);
+        printf("\n");
+        break;
+    }
+    case BYTES:
+        printf("  %s = %u %u %u %u\n", f.name, (BYTE)at[0], (BYTE)at[1], (BYTE)at[2], (BYTE)at[3]);
+        break;
+    case RESERVED:
+        printf("  %s =", f.name);
+        for (int i = 0; i < f.count; i++) {
+            memcpy(&value, at + 4 * i, sizeof value);
+            printf(" %ld", (long)value);
+        }
+        printf("\n");
+        break;
+    }
+}
+
+static void PrintList(const QelDll &dll, const char *name, RecList *list)
+{
+    RecNode *node = NULL;
+    char *data = NULL;
+    printf("%s (%ld):\n", name, (long)dll.RecCount(list));
+    dll.SetFirstLastFlag(list);
+    while (dll.NextRec(list, &node, &data))
+        printf("  \"%s\"\n", data);
+}
+
+LONG PrintSettings(const QelDll &dll)
+{
+    static EngineOptions engine;
+    static FrontEndOptions frontEnd;
+    static IniStrings strings;
+    RecList pub = {}, sec = {}, notary = {};
+    dll.StartList(&pub, 1024);
+    dll.StartList(&sec, 1024);
+    dll.StartList(&notary, 1024);
+
+    LONG result = dll.GetIniData(GetModuleHandleA(NULL), NULL, QEL_VERSION_TEXT, &engine,
+                             &frontEnd, &pub, &sec, &notary, &strings);
+    if (result == QEL_INI_FILLED) {
+        printf("EngineOptions:\n");
+        for (const Field &f : EngineFields)
+            PrintField((const char *)&engine, f);
+        printf("FrontEndOptions:\n");
+        for (const Field &f : FrontEndFields)
+            PrintField((const char *)&frontEnd, f);
+        printf("IniStrings:\n");
+        for (const auto &b : StringBuffers)
+            printf("  %s[%u] = \"%.*s\"\n", b.name, (unsigned)b.size, (int)b.size,
+                   (const char *)&strings + b.offset);
+        PrintList(dll, "PubRingList", &pub);
+        PrintList(dll, "SecRingList", &sec);
+        PrintList(dll, "NotaryList", &notary);
+    }
+    dll.FreeList(&pub);
+    dll.FreeList(&sec);
+    dll.FreeList(&notary);
+    return result;
+}
