@@ -375,3 +375,39 @@ TEST_F(SettingsTest, FirstKeyringInTheProgramDirectory)
     EXPECT_EQ("c:\\pubring.pubkr", RecordText(&r.pubRingList, 0));
     ASSERT_EQ(0, _chdir(cwd));
 }
+
+// The feature switches by their spelling in the file, independent of the library's list:
+// every other one is switched off, so a misspelt key or a shifted field shows.
+TEST_F(SettingsTest, FeatureSwitchKeysAndFields)
+{
+    static const char *const keys[61] = {
+        "EncryptEnabled", "SignEnabled", "EncrSignEnabled", "DecryptEnabled",
+        "VerfSigEnabled", "KeyMgmtEnabled", "GenKeyEnabled", "AddKeyEnabled",
+        "ExtractKeyEnabled", "RmvKeyEnabled", "RmvKeySigEnabled", "RevokeKeyEnabled",
+        "DisableKeyEnabled", "ListPubKeysEnabled", "ListSecKeysEnabled", "FingerprintEnabled",
+        "ChkKeySigEnabled", "EditKeyEnabled", "SignKeyEnabled", "EditKeyTrustEnabled",
+        "WipeEnabled", "TextSourceEnabled", "CompressEnabled", "ArmorEnabled",
+        "ClearsigEnabled", "SameNameEnabled", "ArmorLinesEnabled", "CommentEnabled",
+        "IdeaOnlyEnabled", "MyNameEnabled", "MyEncryptToSelfNameEnabled",
+        "EncryptToSelfEnabled", "PubringEnabled", "SecringEnabled", "NotaryEnabled",
+        "RandseedEnabled", "BakRingEnabled", "CompletesEnabled", "MarginalsEnabled",
+        "CertDepthEnabled", "ShowKeyDetailsEnabled", "ShowOnly1FKeysEnabled",
+        "ShowpassEnabled", "MinLengthEnabled", "MinNumCharEnabled", "TempDirEnabled",
+        "CharsetEnabled", "PKCSCompatEnabled", "AdvancedOptionsEnabled",
+        "BackgroundColorEnabled", "TextColorEnabled", "EyesOnlyEnabledEncrypt",
+        "EyesOnlyEnabledDecrypt", "SeparateSignatureEnabledSign",
+        "SeparateSignatureEnabledVerify", "SeparateSignatureEnabledDecrypt",
+        "DiscardPlaintextEnabled", "WriteLogFileEnabled", "TimeZoneSettingEnabled",
+        "DisplayFontBoldEnabled", "ShowAllRecipsEnabled",
+    };
+    for (int parity = 0; parity < 2; parity++) {
+        for (int i = 0; i < 61; i++)
+            WriteIni("QELW", keys[i], i % 2 == parity ? "off" : "on");
+        SettingsRecord r;
+        ASSERT_EQ(1, r.Get());
+        const LONG *fields = &r.frontEnd.EncryptEnabled;
+        for (int i = 0; i < 61; i++)
+            EXPECT_EQ(i % 2 == parity ? 0 : 1, fields[i]) << keys[i];
+        EXPECT_EQ(0, r.frontEnd.ShowAdvOptions) << "the field after the switches";
+    }
+}
