@@ -201,25 +201,37 @@ typedef struct EngineOptions {
     LONG  Reserved36[14];       /* 36-49: cleared by GetIniData */
 } EngineOptions;
 
-/* Front-end options: section [QELW]. Fields 1 to 61 are the program's feature switches,
- * read from the keys of the same names (default on) and never written by the library. */
+/* The program's feature switches, fields 1 to 61 of FrontEndOptions in field order; each is
+ * read from the [QELW] key of the same name. X(name) is applied to each. */
+#define QEL_FEATURE_SWITCHES(X) \
+    X(EncryptEnabled) X(SignEnabled) X(EncrSignEnabled) \
+    X(DecryptEnabled) X(VerfSigEnabled) X(KeyMgmtEnabled) \
+    X(GenKeyEnabled) X(AddKeyEnabled) X(ExtractKeyEnabled) \
+    X(RmvKeyEnabled) X(RmvKeySigEnabled) X(RevokeKeyEnabled) \
+    X(DisableKeyEnabled) X(ListPubKeysEnabled) X(ListSecKeysEnabled) \
+    X(FingerprintEnabled) X(ChkKeySigEnabled) X(EditKeyEnabled) \
+    X(SignKeyEnabled) X(EditKeyTrustEnabled) X(WipeEnabled) \
+    X(TextSourceEnabled) X(CompressEnabled) X(ArmorEnabled) \
+    X(ClearsigEnabled) X(SameNameEnabled) X(ArmorLinesEnabled) \
+    X(CommentEnabled) X(IdeaOnlyEnabled) X(MyNameEnabled) \
+    X(MyEncryptToSelfNameEnabled) X(EncryptToSelfEnabled) X(PubringEnabled) \
+    X(SecringEnabled) X(NotaryEnabled) X(RandseedEnabled) \
+    X(BakRingEnabled) X(CompletesEnabled) X(MarginalsEnabled) \
+    X(CertDepthEnabled) X(ShowKeyDetailsEnabled) X(ShowOnly1FKeysEnabled) \
+    X(ShowpassEnabled) X(MinLengthEnabled) X(MinNumCharEnabled) \
+    X(TempDirEnabled) X(CharsetEnabled) X(PKCSCompatEnabled) \
+    X(AdvancedOptionsEnabled) X(BackgroundColorEnabled) X(TextColorEnabled) \
+    X(EyesOnlyEnabledEncrypt) X(EyesOnlyEnabledDecrypt) X(SeparateSignatureEnabledSign) \
+    X(SeparateSignatureEnabledVerify) X(SeparateSignatureEnabledDecrypt) X(DiscardPlaintextEnabled) \
+    X(WriteLogFileEnabled) X(TimeZoneSettingEnabled) X(DisplayFontBoldEnabled) \
+    X(ShowAllRecipsEnabled)
+
+#define QEL_SWITCH_FIELD(name) LONG name;
+
+/* Front-end options: section [QELW]. Fields 1 to 61 are the program's feature switches
+ * (default on, never written by the library). */
 typedef struct FrontEndOptions {
-    LONG EncryptEnabled, SignEnabled, EncrSignEnabled, DecryptEnabled;
-    LONG VerfSigEnabled, KeyMgmtEnabled, GenKeyEnabled, AddKeyEnabled;
-    LONG ExtractKeyEnabled, RmvKeyEnabled, RmvKeySigEnabled, RevokeKeyEnabled;
-    LONG DisableKeyEnabled, ListPubKeysEnabled, ListSecKeysEnabled, FingerprintEnabled;
-    LONG ChkKeySigEnabled, EditKeyEnabled, SignKeyEnabled, EditKeyTrustEnabled;
-    LONG WipeEnabled, TextSourceEnabled, CompressEnabled, ArmorEnabled;
-    LONG ClearsigEnabled, SameNameEnabled, ArmorLinesEnabled, CommentEnabled;
-    LONG IdeaOnlyEnabled, MyNameEnabled, MyEncryptToSelfNameEnabled, EncryptToSelfEnabled;
-    LONG PubringEnabled, SecringEnabled, NotaryEnabled, RandseedEnabled;
-    LONG BakRingEnabled, CompletesEnabled, MarginalsEnabled, CertDepthEnabled;
-    LONG ShowKeyDetailsEnabled, ShowOnly1FKeysEnabled, ShowpassEnabled, MinLengthEnabled;
-    LONG MinNumCharEnabled, TempDirEnabled, CharsetEnabled, PKCSCompatEnabled;
-    LONG AdvancedOptionsEnabled, BackgroundColorEnabled, TextColorEnabled, EyesOnlyEnabledEncrypt;
-    LONG EyesOnlyEnabledDecrypt, SeparateSignatureEnabledSign, SeparateSignatureEnabledVerify, SeparateSignatureEnabledDecrypt;
-    LONG DiscardPlaintextEnabled, WriteLogFileEnabled, TimeZoneSettingEnabled, DisplayFontBoldEnabled;
-    LONG ShowAllRecipsEnabled;
+    QEL_FEATURE_SWITCHES(QEL_SWITCH_FIELD)
     COLORREF BGColor;           /* 62: "255 255 255" in the file */
     COLORREF FGColor;
     LONG  ShowAdvOptions;

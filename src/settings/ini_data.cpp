@@ -14,25 +14,9 @@ static const char AppPathsKey[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\QELW45_32.EXE";
 
 // The feature switches of FrontEndOptions, fields 1 to 61, in field order.
-static const char *const FeatureSwitches[] = {
-    "EncryptEnabled", "SignEnabled", "EncrSignEnabled", "DecryptEnabled", "VerfSigEnabled",
-    "KeyMgmtEnabled", "GenKeyEnabled", "AddKeyEnabled", "ExtractKeyEnabled", "RmvKeyEnabled",
-    "RmvKeySigEnabled", "RevokeKeyEnabled", "DisableKeyEnabled", "ListPubKeysEnabled",
-    "ListSecKeysEnabled", "FingerprintEnabled", "ChkKeySigEnabled", "EditKeyEnabled",
-    "SignKeyEnabled", "EditKeyTrustEnabled", "WipeEnabled", "TextSourceEnabled",
-    "CompressEnabled", "ArmorEnabled", "ClearsigEnabled", "SameNameEnabled",
-    "ArmorLinesEnabled", "CommentEnabled", "IdeaOnlyEnabled", "MyNameEnabled",
-    "MyEncryptToSelfNameEnabled", "EncryptToSelfEnabled", "PubringEnabled", "SecringEnabled",
-    "NotaryEnabled", "RandseedEnabled", "BakRingEnabled", "CompletesEnabled",
-    "MarginalsEnabled", "CertDepthEnabled", "ShowKeyDetailsEnabled", "ShowOnly1FKeysEnabled",
-    "ShowpassEnabled", "MinLengthEnabled", "MinNumCharEnabled", "TempDirEnabled",
-    "CharsetEnabled", "PKCSCompatEnabled", "AdvancedOptionsEnabled",
-    "BackgroundColorEnabled", "TextColorEnabled", "EyesOnlyEnabledEncrypt",
-    "EyesOnlyEnabledDecrypt", "SeparateSignatureEnabledSign",
-    "SeparateSignatureEnabledVerify", "SeparateSignatureEnabledDecrypt",
-    "DiscardPlaintextEnabled", "WriteLogFileEnabled", "TimeZoneSettingEnabled",
-    "DisplayFontBoldEnabled", "ShowAllRecipsEnabled",
-};
+#define QEL_SWITCH_NAME(name) #name,
+static const char *const FeatureSwitches[] = {QEL_FEATURE_SWITCHES(QEL_SWITCH_NAME)};
+#undef QEL_SWITCH_NAME
 static_assert(sizeof FeatureSwitches / sizeof FeatureSwitches[0] == 61, "61 feature switches");
 
 // A switch key of [QELW] that the user changes, with its field and default.
