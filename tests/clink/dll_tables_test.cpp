@@ -14,6 +14,8 @@ static const char *const ExpectedExports[] = {
     "NextRec", "PrevRec", "FindAddTail", "FindRec",
     // key enumeration and counting
     "KeySelOpenKeyRing", "KeySelGetNextKey", "KeySelCloseKeyRing", "CountKeys",
+    // file analysis
+    "Analyze", "IsTextFile",
 };
 
 // The names the build exported through its .def, for the cross-check.
