@@ -18,5 +18,6 @@ extern int clink_checks;
 
 void clink_common(void);
 void clink_keyring(void);
+void clink_analyze(void);
 
 #endif
