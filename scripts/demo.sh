@@ -23,3 +23,4 @@ host count --skip-invalid sample/pubring.pkr
 host count --search alice sample/pubring.pkr sample/secring.skr
 host count --signer 0xA11CE001 sample/pubring.pkr
 host count --mode 2 --alg 1,3 sample/secring.skr
+host analyze sample/analyze/*

@@ -15,7 +15,9 @@
     X(KeySelOpenKeyRing)    \
     X(KeySelGetNextKey)     \
     X(KeySelCloseKeyRing)   \
-    X(CountKeys)
+    X(CountKeys)            \
+    X(Analyze)              \
+    X(IsTextFile)
 
 #define QEL_TOOL_TYPEDEF(name) typedef decltype(&::name) name##Fn;
 QEL_TOOL_IMPORTS(QEL_TOOL_TYPEDEF)

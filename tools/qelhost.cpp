@@ -4,6 +4,7 @@
 //
 //   qelhost list KEYRING [ringmode]     one line per user ID of every key, then the result
 //   qelhost count [options] KEYRING...  CountKeys over the chain of keyrings
+//   qelhost analyze FILE...             Analyze and IsTextFile, one line per file
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
 // otherwise) and reported on stderr. Exit code: 0 done, 1 the library reported a failure,
@@ -165,6 +166,35 @@ static int CmdCount(int argc, char **argv)
     return EXIT_DONE;
 }
 
+// ---- analyze -------------------------------------------------------------------------
+
+static const char *AnalyzeName(LONG result)
+{
+    switch (result) {
+    case QEL_ANALYZE_NOTHING: return "nothing recognised";
+    case QEL_ANALYZE_ENCRYPTED: return "encrypted message";
+    case QEL_ANALYZE_SIGNED: return "signed message";
+    case QEL_ANALYZE_KEY: return "key";
+    case QEL_ANALYZE_CANNOT_READ: return "cannot read";
+    default: return "unknown";
+    }
+}
+
+static int CmdAnalyze(int argc, char **argv)
+{
+    if (argc < 2)
+        return Usage(argv[0]);
+    if (!HaveExport((void *)Dll.Analyze, "Analyze") || !HaveExport((void *)Dll.IsTextFile, "IsTextFile"))
+        return EXIT_NO_DLL;
+    for (int i = 1; i < argc; i++) {
+        LONG kind = Dll.Analyze(argv[i]);
+        LONG text = Dll.IsTextFile(argv[i]);
+        printf("%s\t%ld (%s)\t%ld (%s)\n", argv[i], (long)kind, AnalyzeName(kind), (long)text,
+               text ? "text" : "not text");
+    }
+    return EXIT_DONE;
+}
+
 // ---- help ----------------------------------------------------------------------------
 
 static int CmdHelp(int argc, char **argv)
@@ -182,6 +212,8 @@ static const Command Commands[] = {
      CmdList},
     {"count", "[--mode N] [--search TEXT] [--signer 0xKEYID] [--skip-invalid] [--alg 1,2] [--guard] KEYRING...",
      "CountKeys over the keyrings, in order", CmdCount},
+    {"analyze", "FILE...", "what Analyze finds in each file, and whether IsTextFile takes it for text",
+     CmdAnalyze},
     {"help", "[COMMAND]", "this text", CmdHelp},
 };
 
