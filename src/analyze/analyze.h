@@ -29,7 +29,7 @@ int ClassifyPacketTag(unsigned char byte);
 // One piece of a line: up to LINE_PIECE_MAX bytes, ending at (and holding) a line feed when
 // one came in time. NUL bytes are kept; length counts every byte read.
 struct LinePiece {
-    char text[LINE_PIECE_MAX + 1];  // followed by a NUL as well
+    char text[LINE_PIECE_MAX + 1];  // the bytes read, then a NUL
     size_t length;
 };
 
