@@ -17,7 +17,7 @@ protected:
     TempDir dir;
 };
 
-// n bytes of letters with `high` bytes above 127 among the first 512, then `tail` more of them.
+// 512 letters with `high` of them turned into a byte above 127, then `tail` more such bytes.
 static std::string Sample(size_t high, size_t tail = 0)
 {
     std::string bytes(512, 'a');
