@@ -1,7 +1,8 @@
 // Writes the seed inputs of the fuzz targets: keyrings made with the tests' keyring
-// builder (behind the keyring target's header) and short operation programs for the
-// record list target.
-//   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/keyring/* and OUTPUT_DIR/reclist/*
+// builder (behind the keyring target's header), short operation programs for the
+// record list target, and armoured texts, Base64 lines and file starts for the analysis.
+//   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/keyring/*, OUTPUT_DIR/reclist/* and
+//                            OUTPUT_DIR/analyze/*
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -174,6 +175,40 @@ static void RecListSeeds()
     Write("reclist", "raw-keys", raw);
 }
 
+// ---- file type analysis ----
+
+static void WriteText(const std::string &name, const std::string &text)
+{
+    Write("analyze", name, Bytes(text.begin(), text.end()));
+}
+
+static void AnalyzeSeeds()
+{
+    const std::string message = "-----BEGIN QEL MESSAGE-----\n";
+    WriteText("message", message + "Version: 1.0\n\nhQEMA1x2eXo8AQf/\n=AbCd\n-----END QEL MESSAGE-----\n");
+    WriteText("message-crlf", "-----BEGIN QEL MESSAGE-----\r\nVersion: 1.0\r\n\r\nhQEMA1x2eXo8AQf/\r\n");
+    WriteText("message-in-parts", "-----BEGIN QEL MESSAGE, PART 01/02-----\n \t\n" "iQCVAwUB\n");
+    WriteText("message-padded", message + "\nhQ==\n");
+    WriteText("message-quoted-padding", message + "\r\nhQE=3D\n");
+    WriteText("message-bad-body", message + "\nhQ==hQEM\n");
+    WriteText("message-no-blank-line", message + "Version: 1.0\nhQEM\n");
+    WriteText("signed", "Dear Bob,\n-----BEGIN QEL SIGNED MESSAGE-----\n\nSee you.\n");
+    WriteText("key-block", "-----BEGIN QEL PUBLIC KEY BLOCK-----\nVersion: 1.0\n\nmQCNAzAA\n");
+    WriteText("header-last", "text\n-----BEGIN QEL SIGNED MESSAGE-----");
+    WriteText("high-byte-first", "Gr\xFC\xDF" "e\n-----BEGIN QEL SIGNED MESSAGE-----\n");
+    WriteText("long-line", std::string(600, 'x') + "\n" + message + std::string(300, ' ') + "\n" +
+                               std::string(248, 'A') + "\n");
+    WriteText("nul-bytes", std::string("a\0b\n", 4) + message + std::string("\n\0\n", 3));
+    WriteText("base64-line", "TWFuTWFuTQ==");
+    WriteText("base64-alphabet", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    WriteText("plain", "Shopping list\n\n- bread\n\tcheese\f\n");
+    WriteText("zip", std::string("PK\x03\x04\x0A\0\0\0", 8) + "readme.txt");
+    WriteText("lharc", std::string("\x21\x00-lh5-\x10\x00\x00\x00", 11));
+    WriteText("gif", std::string("GIF89a\x01\x00\x01\x00", 10));
+    WriteText("high-bytes", std::string(384, 'a') + std::string(128, '\xE9'));
+    Write("analyze", "key", Bytes{0x99, 0x01, 0x0D, 0x02, 0x35, 0x0B, 0x1A, 0x00});
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -181,9 +216,10 @@ int main(int argc, char **argv)
         return 2;
     }
     Dir = argv[1];
-    for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist"})
+    for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist", Dir + "/analyze"})
         mkdir(d.c_str(), 0777);
     KeyringSeeds();
     RecListSeeds();
+    AnalyzeSeeds();
     return Failures ? 1 : 0;
 }

@@ -383,7 +383,23 @@ void __cdecl GetHelpFileNames(HelpFileNames *paths);
 
 /* ---- random bits ---- */
 
-/* ---- file analysis ---- */
+/* ---- file analysis ----
+ *
+ * Analyze looks at the first byte of a binary file (a packet tag) or at the armour header
+ * lines of a text file; IsTextFile samples the first 512 bytes of a file (read in text
+ * mode) and rules out well-known archive and image formats. A file another task holds
+ * brings up the retry prompt; Cancel there counts as a file that cannot be opened. */
+
+/* What Analyze finds */
+#define QEL_ANALYZE_NOTHING         0   /* plain text, unknown data, damaged armour */
+#define QEL_ANALYZE_ENCRYPTED       1   /* an encrypted message */
+#define QEL_ANALYZE_SIGNED          2   /* a signed (or clear-signed) message */
+#define QEL_ANALYZE_KEY             3   /* a key file or an armoured public key block */
+#define QEL_ANALYZE_CANNOT_READ     4   /* the file cannot be opened, or is empty */
+
+LONG WINAPI Analyze(const char *path);
+/* 1 = the file looks like plain text; 0 = it does not, or cannot be opened, or is empty */
+LONG WINAPI IsTextFile(const char *path);
 
 #ifdef __cplusplus
 }

@@ -24,3 +24,4 @@ host count --search alice sample/pubring.pkr sample/secring.skr
 host count --signer 0xA11CE001 sample/pubring.pkr
 host count --mode 2 --alg 1,3 sample/secring.skr
 host settings --install sample/settings/QELW_32.INI
+host analyze sample/analyze/*

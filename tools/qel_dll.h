@@ -21,7 +21,9 @@
     X(RecCount)             \
     X(SetFirstLastFlag)     \
     X(NextRec)              \
-    X(GetIniData)
+    X(GetIniData)           \
+    X(Analyze)              \
+    X(IsTextFile)
 
 #define QEL_TOOL_TYPEDEF(name) typedef decltype(&::name) name##Fn;
 QEL_TOOL_IMPORTS(QEL_TOOL_TYPEDEF)

@@ -5,6 +5,7 @@
 //   qelhost list KEYRING [ringmode]     one line per user ID of every key, then the result
 //   qelhost count [options] KEYRING...  CountKeys over the chain of keyrings
 //   qelhost settings [--install FILE]   GetIniData, then every field of the settings record
+//   qelhost analyze FILE...             Analyze and IsTextFile, one line per file
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
 // otherwise) and reported on stderr. Exit code: 0 done, 1 the library reported a failure,
@@ -205,6 +206,35 @@ static int CmdSettings(int argc, char **argv)
     return result == QEL_INI_FILLED ? EXIT_DONE : EXIT_FAILED;
 }
 
+// ---- analyze -------------------------------------------------------------------------
+
+static const char *AnalyzeName(LONG result)
+{
+    switch (result) {
+    case QEL_ANALYZE_NOTHING: return "nothing recognised";
+    case QEL_ANALYZE_ENCRYPTED: return "encrypted message";
+    case QEL_ANALYZE_SIGNED: return "signed message";
+    case QEL_ANALYZE_KEY: return "key";
+    case QEL_ANALYZE_CANNOT_READ: return "cannot read";
+    default: return "unknown";
+    }
+}
+
+static int CmdAnalyze(int argc, char **argv)
+{
+    if (argc < 2)
+        return Usage(argv[0]);
+    if (!HaveExport((void *)Dll.Analyze, "Analyze") || !HaveExport((void *)Dll.IsTextFile, "IsTextFile"))
+        return EXIT_NO_DLL;
+    for (int i = 1; i < argc; i++) {
+        LONG kind = Dll.Analyze(argv[i]);
+        LONG text = Dll.IsTextFile(argv[i]);
+        printf("%s\t%ld (%s)\t%ld (%s)\n", argv[i], (long)kind, AnalyzeName(kind), (long)text,
+               text ? "text" : "not text");
+    }
+    return EXIT_DONE;
+}
+
 // ---- help ----------------------------------------------------------------------------
 
 static int CmdHelp(int argc, char **argv)
@@ -225,6 +255,8 @@ static const Command Commands[] = {
     {"settings", "[--install SETTINGS.INI]",
      "GetIniData as the main program calls it at start, and every field of the settings records",
      CmdSettings},
+    {"analyze", "FILE...", "what Analyze finds in each file, and whether IsTextFile takes it for text",
+     CmdAnalyze},
     {"help", "[COMMAND]", "this text", CmdHelp},
 };
 

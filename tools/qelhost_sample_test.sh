@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The host program on the sample keyrings, end to end: the DLL loaded by name, the exports
-# called as the main program calls them, and the sample files holding what mksample.cpp
-# says they hold.
+# The host program on the sample keyrings and the sample files of sample/analyze, end to
+# end: the DLL loaded by name, the exports called as the main program calls them, and the
+# sample keyrings holding what mksample.cpp says they hold.
 #
 #   tools/qelhost_sample_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -118,8 +118,23 @@ done
 grep -qE '^  TempDir = "[a-z]:.*\\bin"$' <<<"$actual" || fail "settings: TempDir"
 rm -f "$settings_file"
 
+# ---- analyze: each sample file's kind and whether it is text, one line each ----
+expected_analyze=$(printf '%s\n' \
+    'message.asc	1 (encrypted message)	1 (text)' \
+    'signed.asc	2 (signed message)	1 (text)' \
+    'pubkey.asc	3 (key)	1 (text)' \
+    'key.pkr	3 (key)	0 (not text)' \
+    'archive.zip	0 (nothing recognised)	0 (not text)' \
+    'notes.txt	0 (nothing recognised)	1 (text)' \
+    'missing.asc	4 (cannot read)	0 (not text)')
+# from the samples' folder, so that the paths print as given
+actual=$(cd "$sample/analyze" && host analyze message.asc signed.asc pubkey.asc key.pkr archive.zip notes.txt missing.asc 2>&1)
+status=$?
+[ "$status" = 0 ] || fail "analyze: exit $status"
+[ "$actual" = "$expected_analyze" ] || fail "analyze:$(diff <(echo "$expected_analyze") <(echo "$actual"))"
+
 # ---- bad arguments: usage on stderr, exit 2 ----
-for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "nosuch"; do
+for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "analyze" "nosuch"; do
     # shellcheck disable=SC2086
     err=$(host $args 2>&1 >/dev/null)
     status=$?

@@ -19,5 +19,6 @@ extern int clink_checks;
 void clink_common(void);
 void clink_keyring(void);
 void clink_settings(void);
+void clink_analyze(void);
 
 #endif

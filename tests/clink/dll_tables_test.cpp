@@ -17,6 +17,8 @@ static const char *const ExpectedExports[] = {
     // settings
     "GetIniData", "PutIniData", "SetDefaultDir", "SetKeySettings", "PutTZ2x",
     "GetHelpFileNames",
+    // file analysis
+    "Analyze", "IsTextFile",
 };
 
 // The names the build exported through its .def, for the cross-check.

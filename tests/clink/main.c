@@ -9,6 +9,7 @@ int main(void)
     clink_common();
     clink_keyring();
     clink_settings();
+    clink_analyze();
     printf("%d passed, %d failed\n", clink_checks - clink_failures, clink_failures);
     return clink_failures ? 1 : 0;
 }

@@ -7,7 +7,7 @@ typedef int(WINAPI *MessageBoxFn)(HWND, LPCSTR, LPCSTR, UINT);
 static MessageBoxWatcher *Active;
 // the system's own entry point: the address of MessageBoxA taken in this program could be
 // a stub that jumps through the very import entry that gets patched
-static MessageBoxFn RealMessageBox = (MessageBoxFn)GetProcAddress(GetModuleHandleA("user32.dll"), "MessageBoxA");
+static MessageBoxFn RealMessageBox = (MessageBoxFn)(void *)GetProcAddress(GetModuleHandleA("user32.dll"), "MessageBoxA");
 
 static void RouteModule(HMODULE module, void *to)
 {
