@@ -51,6 +51,14 @@ static int AskToRetry(const char *path)
     return answer;
 }
 
+// A directory is refused with the same error as a file another task holds, but no retry
+// can ever open it.
+static bool IsDirectory(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 FILE *OpenFileWithRetry(const char *path, const char *mode)
 {
     int share = SharingModeFor(mode);
@@ -58,7 +66,7 @@ FILE *OpenFileWithRetry(const char *path, const char *mode)
         FILE *stream = _fsopen(path, mode, share);
         if (stream)
             return stream;
-        if (errno != EACCES)
+        if (errno != EACCES || IsDirectory(path))
             return NULL;
         if (AskToRetry(path) == QEL_IDCANCEL)
             return NULL;

@@ -95,6 +95,16 @@ TEST_F(FileOpenTest, MissingFileFailsSilently)
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
 }
 
+// A directory is refused like a file another task holds, but no retry could open it: the
+// open fails at once instead of asking for ever.
+TEST_F(FileOpenTest, DirectoryFailsWithoutAPrompt)
+{
+    MessageBoxWatcher boxes({IDOK, IDOK, IDOK});
+    for (const char *mode : {"rb", "rt", "r", "wb"})
+        EXPECT_EQ(OpenFileWithRetry(dir.Path().c_str(), mode), nullptr) << mode;
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
+}
+
 TEST_F(FileOpenTest, PromptIsOwnedByTheLastKeySelectionWindow)
 {
     FileHolder holder(path, FileHolder::Writing, FileHolder::ShareNothing);
