@@ -1,7 +1,8 @@
 // Writes the seed inputs of the fuzz targets: keyrings made with the tests' keyring
-// builder (behind the keyring target's header) and short operation programs for the
-// record list target.
-//   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/keyring/* and OUTPUT_DIR/reclist/*
+// builder (behind the keyring target's header), short operation programs for the record
+// list target and settings files for the ini_lines target.
+//   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/keyring/*, OUTPUT_DIR/reclist/* and
+//                            OUTPUT_DIR/ini_lines/*
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -174,6 +175,28 @@ static void RecListSeeds()
     Write("reclist", "raw-keys", raw);
 }
 
+// ---- settings files (fuzz_ini_lines.cpp) ----
+
+static void WriteText(const std::string &name, const std::string &text)
+{
+    Write("ini_lines", name, Bytes(text.begin(), text.end()));
+}
+
+static void IniLinesSeeds()
+{
+    WriteText("override",
+              "; forced settings\n[QEL]\nArmor = off ; forced\nComment=\n[QELW]\n"
+              " \tEditor \t=\t vi.exe \t\n=value\nno equals\n[qel]\n[ QEL ]\n[Other]\nKey=x\n");
+    WriteText("old-settings",
+              "[VQEL]\r\nMyName=Old Name\r\n[vqelw]\r\nComment=see [vqel] notes\r\n[vqe]\n[vqel");
+    // names and entries at and across the end of a 127-character piece
+    WriteText("long-lines", std::string(121, 'a') + "[vqel]" + "[VQELW]\n" + std::string(124, 'b') +
+                                "[vqel]\nComment=" + std::string(119, 'x') + "Armor=off\n" +
+                                std::string(125, 'K') + "=v\n" + std::string(300, 'z'));
+    WriteText("nul-bytes", std::string("[QEL]\nKey=a\0b\n[vq\0el]\n", 22));
+    WriteText("empty", "");
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -181,9 +204,10 @@ int main(int argc, char **argv)
         return 2;
     }
     Dir = argv[1];
-    for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist"})
+    for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist", Dir + "/ini_lines"})
         mkdir(d.c_str(), 0777);
     KeyringSeeds();
     RecListSeeds();
+    IniLinesSeeds();
     return Failures ? 1 : 0;
 }

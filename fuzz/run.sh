@@ -24,7 +24,7 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reclist keyring)
+[ ${#targets[@]} -gt 0 ] || targets=(reclist keyring ini_lines)
 
 bash "$here/setup.sh"
 cmake -S "$here" -B "$build" -G Ninja >/dev/null
