@@ -1,8 +1,8 @@
 // Writes the seed inputs of the fuzz targets: keyrings made with the tests' keyring
 // builder (behind the keyring target's header), short operation programs for the
-// record list target, and armoured texts, Base64 lines and file starts for the analysis.
-//   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/keyring/*, OUTPUT_DIR/reclist/* and
-//                            OUTPUT_DIR/analyze/*
+// record list target, armoured texts, Base64 lines and file starts for the analysis,
+// and settings files for the ini_lines and settings_text targets.
+//   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/TARGET/* for each target
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -177,36 +177,66 @@ static void RecListSeeds()
 
 // ---- file type analysis ----
 
-static void WriteText(const std::string &name, const std::string &text)
+static void WriteText(const std::string &target, const std::string &name, const std::string &text)
 {
-    Write("analyze", name, Bytes(text.begin(), text.end()));
+    Write(target, name, Bytes(text.begin(), text.end()));
 }
 
 static void AnalyzeSeeds()
 {
     const std::string message = "-----BEGIN QEL MESSAGE-----\n";
-    WriteText("message", message + "Version: 1.0\n\nhQEMA1x2eXo8AQf/\n=AbCd\n-----END QEL MESSAGE-----\n");
-    WriteText("message-crlf", "-----BEGIN QEL MESSAGE-----\r\nVersion: 1.0\r\n\r\nhQEMA1x2eXo8AQf/\r\n");
-    WriteText("message-in-parts", "-----BEGIN QEL MESSAGE, PART 01/02-----\n \t\n" "iQCVAwUB\n");
-    WriteText("message-padded", message + "\nhQ==\n");
-    WriteText("message-quoted-padding", message + "\r\nhQE=3D\n");
-    WriteText("message-bad-body", message + "\nhQ==hQEM\n");
-    WriteText("message-no-blank-line", message + "Version: 1.0\nhQEM\n");
-    WriteText("signed", "Dear Bob,\n-----BEGIN QEL SIGNED MESSAGE-----\n\nSee you.\n");
-    WriteText("key-block", "-----BEGIN QEL PUBLIC KEY BLOCK-----\nVersion: 1.0\n\nmQCNAzAA\n");
-    WriteText("header-last", "text\n-----BEGIN QEL SIGNED MESSAGE-----");
-    WriteText("high-byte-first", "Gr\xFC\xDF" "e\n-----BEGIN QEL SIGNED MESSAGE-----\n");
-    WriteText("long-line", std::string(600, 'x') + "\n" + message + std::string(300, ' ') + "\n" +
+    WriteText("analyze", "message", message + "Version: 1.0\n\nhQEMA1x2eXo8AQf/\n=AbCd\n-----END QEL MESSAGE-----\n");
+    WriteText("analyze", "message-crlf", "-----BEGIN QEL MESSAGE-----\r\nVersion: 1.0\r\n\r\nhQEMA1x2eXo8AQf/\r\n");
+    WriteText("analyze", "message-in-parts", "-----BEGIN QEL MESSAGE, PART 01/02-----\n \t\n" "iQCVAwUB\n");
+    WriteText("analyze", "message-padded", message + "\nhQ==\n");
+    WriteText("analyze", "message-quoted-padding", message + "\r\nhQE=3D\n");
+    WriteText("analyze", "message-bad-body", message + "\nhQ==hQEM\n");
+    WriteText("analyze", "message-no-blank-line", message + "Version: 1.0\nhQEM\n");
+    WriteText("analyze", "signed", "Dear Bob,\n-----BEGIN QEL SIGNED MESSAGE-----\n\nSee you.\n");
+    WriteText("analyze", "key-block", "-----BEGIN QEL PUBLIC KEY BLOCK-----\nVersion: 1.0\n\nmQCNAzAA\n");
+    WriteText("analyze", "header-last", "text\n-----BEGIN QEL SIGNED MESSAGE-----");
+    WriteText("analyze", "high-byte-first", "Gr\xFC\xDF" "e\n-----BEGIN QEL SIGNED MESSAGE-----\n");
+    WriteText("analyze", "long-line", std::string(600, 'x') + "\n" + message + std::string(300, ' ') + "\n" +
                                std::string(248, 'A') + "\n");
-    WriteText("nul-bytes", std::string("a\0b\n", 4) + message + std::string("\n\0\n", 3));
-    WriteText("base64-line", "TWFuTWFuTQ==");
-    WriteText("base64-alphabet", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
-    WriteText("plain", "Shopping list\n\n- bread\n\tcheese\f\n");
-    WriteText("zip", std::string("PK\x03\x04\x0A\0\0\0", 8) + "readme.txt");
-    WriteText("lharc", std::string("\x21\x00-lh5-\x10\x00\x00\x00", 11));
-    WriteText("gif", std::string("GIF89a\x01\x00\x01\x00", 10));
-    WriteText("high-bytes", std::string(384, 'a') + std::string(128, '\xE9'));
+    WriteText("analyze", "nul-bytes", std::string("a\0b\n", 4) + message + std::string("\n\0\n", 3));
+    WriteText("analyze", "base64-line", "TWFuTWFuTQ==");
+    WriteText("analyze", "base64-alphabet", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    WriteText("analyze", "plain", "Shopping list\n\n- bread\n\tcheese\f\n");
+    WriteText("analyze", "zip", std::string("PK\x03\x04\x0A\0\0\0", 8) + "readme.txt");
+    WriteText("analyze", "lharc", std::string("\x21\x00-lh5-\x10\x00\x00\x00", 11));
+    WriteText("analyze", "gif", std::string("GIF89a\x01\x00\x01\x00", 10));
+    WriteText("analyze", "high-bytes", std::string(384, 'a') + std::string(128, '\xE9'));
     Write("analyze", "key", Bytes{0x99, 0x01, 0x0D, 0x02, 0x35, 0x0B, 0x1A, 0x00});
+}
+
+// ---- settings files (fuzz_ini_lines.cpp) ----
+
+static void IniLinesSeeds()
+{
+    WriteText("ini_lines", "override",
+              "; forced settings\n[QEL]\nArmor = off ; forced\nComment=\n[QELW]\n"
+              " \tEditor \t=\t vi.exe \t\n=value\nno equals\n[qel]\n[ QEL ]\n[Other]\nKey=x\n");
+    WriteText("ini_lines", "old-settings",
+              "[VQEL]\r\nMyName=Old Name\r\n[vqelw]\r\nComment=see [vqel] notes\r\n[vqe]\n[vqel");
+    // names and entries at and across the end of a 127-character piece
+    WriteText("ini_lines", "long-lines", std::string(121, 'a') + "[vqel]" + "[VQELW]\n" + std::string(124, 'b') +
+                                "[vqel]\nComment=" + std::string(119, 'x') + "Armor=off\n" +
+                                std::string(125, 'K') + "=v\n" + std::string(300, 'z'));
+    WriteText("ini_lines", "nul-bytes", std::string("[QEL]\nKey=a\0b\n[vq\0el]\n", 22));
+    WriteText("ini_lines", "empty", "");
+}
+
+// ---- settings text forms (fuzz_settings_text.cpp: a buffer-size byte, then the text) ----
+
+static void SettingsTextSeeds()
+{
+    static const char *const texts[] = {
+        "255 255 255", "300 0 0", "7", "  10 20 30", "-12", "c:\\keys\\pub.pubkr", "c:\\",
+    };
+    int i = 0;
+    for (const char *text : texts)
+        WriteText("settings_text", "text" + std::to_string(i++), std::string(1, (char)200) + text);
+    WriteText("settings_text", "small-buffer", std::string(1, (char)3) + "c:\\main\\file");
 }
 
 int main(int argc, char **argv)
@@ -216,10 +246,13 @@ int main(int argc, char **argv)
         return 2;
     }
     Dir = argv[1];
-    for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist", Dir + "/analyze"})
+    for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist", Dir + "/analyze",
+                                 Dir + "/ini_lines", Dir + "/settings_text"})
         mkdir(d.c_str(), 0777);
     KeyringSeeds();
     RecListSeeds();
     AnalyzeSeeds();
+    IniLinesSeeds();
+    SettingsTextSeeds();
     return Failures ? 1 : 0;
 }

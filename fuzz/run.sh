@@ -24,7 +24,8 @@ if [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reclist keyring analyze)
+# every fuzz_X.cpp is a target X
+[ ${#targets[@]} -gt 0 ] || targets=($(cd "$here" && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//'))
 
 bash "$here/setup.sh"
 cmake -S "$here" -B "$build" -G Ninja >/dev/null

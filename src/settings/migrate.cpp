@@ -1,15 +1,151 @@
-// Override file and older settings files (not yet built: both steps do nothing).
+// The override file and the older settings files: reading them, and the profile and file
+// calls that bring QELW_32.INI up to date. The line handling itself is in ini_lines.cpp.
+#include <io.h>
+#include <stdio.h>
+#include <windows.h>
+#include "common/fileopen.h"
+#include "settings/ini_lines.h"
 #include "settings/migrate.h"
+#include "settings/settings.h"
+
+#define WINDOWS_DIR_SIZE 260
+
+static const char OverrideFileName[] = "beqel.ini";
+static const char CopiedFileName[] = "qelw_16.ini";
+// Converted in this order; the first one found is used.
+static const char *const ConvertedFileNames[] = {"vqelw40_32.ini", "vqelw40.ini"};
+
+// Room for the Windows directory, the backslash it may need and the longest file name.
+#define LONGEST_FILE_NAME_SIZE 16
+#define WINDOWS_PATH_SIZE (WINDOWS_DIR_SIZE + 1 + LONGEST_FILE_NAME_SIZE)
+static_assert(sizeof "vqelw40_32.ini" <= LONGEST_FILE_NAME_SIZE, "file names fit");
+static_assert(sizeof SETTINGS_FILE_NAME <= LONGEST_FILE_NAME_SIZE, "file names fit");
+
+// The Windows directory with a backslash at its end. false when the platform gives none,
+// or gives one too long for its buffer (the buffer then holds nothing usable).
+static bool GetWindowsDirWithBackslash(char (&dir)[WINDOWS_DIR_SIZE + 1])
+{
+    UINT n = GetWindowsDirectoryA(dir, WINDOWS_DIR_SIZE);
+    if (n == 0 || n >= WINDOWS_DIR_SIZE)
+        return false;
+    if (dir[n - 1] != '\\') {
+        dir[n] = '\\';
+        dir[n + 1] = '\0';
+    }
+    return true;
+}
+
+static void WindowsFile(char (&path)[WINDOWS_PATH_SIZE], const char *dir, const char *name)
+{
+    snprintf(path, sizeof path, "%s%s", dir, name);
+}
+
+static bool FileExists(const char *path)
+{
+    return _access(path, 0) == 0;
+}
+
+// ---- the override file -----------------------------------------------------------------
+
+// Every entry of [QEL] and [QELW] into the same section of the settings file; any other
+// header stops the copying until the next [QEL] or [QELW].
+static void CopyOverrideEntries(FILE *file, const char *settingsPath)
+{
+    SetCurrentSection("");
+    char line[INI_LINE_SIZE];
+    OverrideLine parsed;
+    while (fgets(line, sizeof line, file)) {
+        ParseOverrideLine(line, &parsed);
+        if (parsed.kind == OVERRIDE_HEADER)
+            SetCurrentSection(parsed.section);
+        else if (parsed.kind == OVERRIDE_ENTRY && CurrentSection[0] != '\0')
+            WritePrivateProfileStringA(CurrentSection, parsed.key,
+                                       parsed.value[0] != '\0' ? parsed.value : NULL,  // delete
+                                       settingsPath);
+    }
+}
 
 void ApplyOverrideFile(void)
 {
+    char dir[WINDOWS_DIR_SIZE + 1];
+    if (!GetWindowsDirWithBackslash(dir))
+        return;
+    char overridePath[WINDOWS_PATH_SIZE], settingsPath[WINDOWS_PATH_SIZE];
+    WindowsFile(overridePath, dir, OverrideFileName);
+    WindowsFile(settingsPath, dir, SETTINGS_FILE_NAME);
+
+    FILE *file = OpenFileWithRetry(overridePath, "rt");
+    if (!file)
+        return;
+    // a read-only settings file still takes the override, and is read-only again after
+    DWORD attributes = GetFileAttributesA(settingsPath);
+    bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+    if (existed)
+        SetFileAttributesA(settingsPath, FILE_ATTRIBUTE_NORMAL);
+
+    CopyOverrideEntries(file, settingsPath);
+    fclose(file);
+    // the platform may hold the changes in its cached copy: write them before the
+    // attributes go back
+    WritePrivateProfileStringA(NULL, NULL, NULL, settingsPath);
+    if (existed)
+        SetFileAttributesA(settingsPath, attributes);
+}
+
+// ---- the older settings files ----------------------------------------------------------
+
+// The 16-bit settings file is copied as it is; only a read-only attribute is not kept,
+// since the settings file must take what the user saves.
+static void CopyOldSettingsFile(const char *oldPath, const char *newPath)
+{
+    if (!CopyFileA(oldPath, newPath, FALSE))
+        return;
+    DWORD attributes = GetFileAttributesA(newPath);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesA(newPath, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY);
 }
 
 void MigrateOldSettings(void)
 {
+    char dir[WINDOWS_DIR_SIZE + 1];
+    if (!GetWindowsDirWithBackslash(dir))
+        return;
+    char settingsPath[WINDOWS_PATH_SIZE], oldPath[WINDOWS_PATH_SIZE];
+    WindowsFile(settingsPath, dir, SETTINGS_FILE_NAME);
+    if (FileExists(settingsPath))
+        return;
+
+    WindowsFile(oldPath, dir, CopiedFileName);
+    if (FileExists(oldPath)) {
+        CopyOldSettingsFile(oldPath, settingsPath);
+        return;
+    }
+    for (const char *name : ConvertedFileNames) {
+        WindowsFile(oldPath, dir, name);
+        if (FileExists(oldPath)) {
+            ConvertOldSettingsFile(oldPath, settingsPath);
+            return;
+        }
+    }
 }
 
-int ConvertOldSettingsFile(const char *, const char *)
+int ConvertOldSettingsFile(const char *oldPath, const char *newPath)
 {
-    return 0;
+    FILE *oldFile = OpenFileWithRetry(oldPath, "rt");
+    if (!oldFile)
+        return 0;
+    // opened only now, so that a missing old file leaves no empty settings file behind
+    FILE *newFile = OpenFileWithRetry(newPath, "wt");
+    if (!newFile) {
+        fclose(oldFile);
+        return 0;
+    }
+    char line[INI_LINE_SIZE];
+    while (fgets(line, sizeof line, oldFile)) {
+        RenameOldSectionHeader(line);
+        fputs(line, newFile);
+    }
+    fclose(oldFile);
+    fclose(newFile);
+    return 1;
 }
