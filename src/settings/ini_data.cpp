@@ -70,12 +70,7 @@ static const DirectorySetting Directories[] = {
      &IniStrings::KeyFileSaveAsDefaultDir, true},
 };
 
-// A number key with its field; the engine's live in [QEL], the front end's in [QELW].
-struct EngineNumber {
-    const char *key;
-    LONG EngineOptions::*field;
-    LONG defaultValue;
-};
+// A number key of [QELW] with its field and default.
 struct FrontEndNumber {
     const char *key;
     LONG FrontEndOptions::*field;

@@ -34,7 +34,7 @@ extern SettingsPieces SettingsPointers;
 
 void SetCurrentSection(const char *name);
 
-// The accessors, on key of CurrentSection.
+// The accessors, each on one key of CurrentSection.
 void ReadIniBool(const char *key, const char *defaultText, LONG *field);
 void ReadIniInt(const char *key, LONG defaultValue, LONG *field);
 void ReadIniString(const char *key, const char *defaultText, char *buffer, int size);

@@ -122,13 +122,6 @@ TEST_F(AnalyzeExportTest, FileReadBySomeoneElseOpensAtOnce)
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
 }
 
-static std::string RetryText(const std::string &path)
-{
-    return "Could not open file:\n\n" + path +
-           "\n\nAnother task may be using this file.\nClick OK to try again after this file is free, or\n"
-           "Click Cancel to continue without opening this file.";
-}
-
 struct HeldCase {
     const char *name;
     LONG (WINAPI *call)(const char *);
@@ -150,8 +143,8 @@ TEST_F(AnalyzeExportTest, HeldFileAsksToRetry)
             MessageBoxWatcher boxes({IDCANCEL});
             EXPECT_EQ(c.call(path.c_str()), c.cancelled);
             ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
-            EXPECT_EQ(boxes.boxes[0].text, RetryText(path));
-            EXPECT_EQ(boxes.boxes[0].caption, "QEL File Open Message");
+            EXPECT_EQ(boxes.boxes[0].text, RetryPromptText(path));
+            EXPECT_EQ(boxes.boxes[0].caption, RetryPromptCaption);
         }
         {
             FileHolder holder(path, FileHolder::Writing, FileHolder::ShareNothing);

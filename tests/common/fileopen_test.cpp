@@ -6,15 +6,6 @@
 #include "msgbox_watcher.h"
 #include "temp_dir.h"
 
-static const char RetryCaption[] = "QEL File Open Message";
-
-static std::string RetryText(const std::string &path)
-{
-    return "Could not open file:\n\n" + path +
-           "\n\nAnother task may be using this file.\nClick OK to try again after this file is free, or\n"
-           "Click Cancel to continue without opening this file.";
-}
-
 class FileOpenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,8 +50,8 @@ TEST_F(FileOpenTest, HeldFilesOpenOrPromptByMode)
         } else {
             EXPECT_EQ(f, nullptr);
             ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
-            EXPECT_EQ(boxes.boxes[0].text, RetryText(path));
-            EXPECT_EQ(boxes.boxes[0].caption, RetryCaption);
+            EXPECT_EQ(boxes.boxes[0].text, RetryPromptText(path));
+            EXPECT_EQ(boxes.boxes[0].caption, RetryPromptCaption);
             EXPECT_EQ(boxes.boxes[0].style, (UINT)MB_OKCANCEL);
             EXPECT_EQ(boxes.boxes[0].owner, (HWND)NULL);
         }
@@ -130,5 +121,5 @@ TEST_F(FileOpenTest, PromptHoldsAPathOfAnyLength)
     MessageBoxWatcher boxes({IDCANCEL});
     EXPECT_EQ(OpenFileWithRetry(longPath.c_str(), "rb"), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u) << "the long path reaches the held file";
-    EXPECT_EQ(boxes.boxes[0].text, RetryText(longPath));
+    EXPECT_EQ(boxes.boxes[0].text, RetryPromptText(longPath));
 }

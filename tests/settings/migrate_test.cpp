@@ -36,13 +36,6 @@ static std::string WithCrLf(const std::string &text)
     return out;
 }
 
-static std::string RetryText(const std::string &path)
-{
-    return "Could not open file:\n\n" + path +
-           "\n\nAnother task may be using this file.\nClick OK to try again after this file is free, or\n"
-           "Click Cancel to continue without opening this file.";
-}
-
 // Records the library's profile writes, each with the attributes the file had at that
 // moment, then lets them through.
 class ProfileWriteRecorder {
@@ -278,7 +271,7 @@ TEST_F(SettingsTest, LockedOverrideFileAsksToRetry)
         MessageBoxWatcher boxes({IDCANCEL});
         ApplyOverrideFile();
         ASSERT_EQ(1u, boxes.boxes.size()) << boxes.Summary();
-        EXPECT_EQ(RetryText(WindowsFile(OverrideFile)), boxes.boxes[0].text);
+        EXPECT_EQ(RetryPromptText(WindowsFile(OverrideFile)), boxes.boxes[0].text);
         EXPECT_EQ("on", IniValue("QEL", "Armor")) << "Cancel: nothing applied";
     }
     {
@@ -440,7 +433,7 @@ TEST(ConvertOldSettingsFile, AsksToRetryForAFileHeldByAnotherTask)
         MessageBoxWatcher boxes({IDCANCEL});
         EXPECT_EQ(0, ConvertOldSettingsFile(oldPath.c_str(), newPath.c_str()));
         ASSERT_EQ(1u, boxes.boxes.size()) << boxes.Summary();
-        EXPECT_EQ(RetryText(held), boxes.boxes[0].text);
+        EXPECT_EQ(RetryPromptText(held), boxes.boxes[0].text);
         holder.Release();
         EXPECT_EQ("held", ReadWholeFile(newPath));
     }

@@ -53,3 +53,12 @@ FileHolder::~FileHolder()
     CloseHandle(ready_);
     CloseHandle(release_);
 }
+
+const char RetryPromptCaption[] = "QEL File Open Message";
+
+std::string RetryPromptText(const std::string &path)
+{
+    return "Could not open file:\n\n" + path +
+           "\n\nAnother task may be using this file.\nClick OK to try again after this file is free, or\n"
+           "Click Cancel to continue without opening this file.";
+}

@@ -24,4 +24,8 @@ private:
     bool holding_ = false;
 };
 
+// The retry prompt the library shows for a file another task holds, and its caption.
+std::string RetryPromptText(const std::string &path);
+extern const char RetryPromptCaption[];
+
 #endif
