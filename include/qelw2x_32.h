@@ -379,9 +379,85 @@ void __cdecl GetHelpFileNames(HelpFileNames *paths);
 
 /* ---- key groups ---- */
 
-/* ---- pass phrases ---- */
+/* ---- pass phrases ----
+ *
+ * Modal dialogs that ask for a pass phrase once (sign, decrypt, unlock, custom prompts) or
+ * twice (a new pass phrase, held to a minimum length and a minimum number of characters
+ * that are not ASCII letters). The library never checks a pass phrase itself: a caller
+ * that finds it wrong asks again with a first-try flag other than 1, which shows the error
+ * line. Texts are shown as given (line feeds break lines). The buffer is the caller's:
+ * bufferSize counts the terminator; *length receives the pass phrase's length. The last
+ * argument owns the dialog (may be NULL). The library clears its own copies of a typed
+ * pass phrase before it returns; the caller's buffer is the caller's to clear.
+ */
 
-/* ---- random bits ---- */
+/* Pass-phrase results */
+#define QEL_PWD_OK                  0   /* pass phrase and length delivered */
+#define QEL_PWD_CANCELLED           1   /* empty string, length 0 */
+#define QEL_PWD_TOO_LONG            2   /* longer than bufferSize - 1: nothing copied, *length set */
+#define QEL_PWD_NO_DIALOG         (-1)  /* the dialog could not be created */
+#define QEL_PWD_NO_USER_ID          3   /* user ID null or empty */
+#define QEL_PWD_NO_BUFFER           4   /* buffer null */
+#define QEL_PWD_NO_FILE_NAME        5   /* file name null or empty */
+#define QEL_PWD_NO_SIGNED_USER_ID   6   /* user ID of the key to be signed null or empty */
+#define QEL_PWD_NO_PROMPT           7   /* GetPwdForCustom: both prompts null */
+
+/* The longest pass phrase a dialog takes, in characters. */
+#define QEL_PWD_MAX_LENGTH        254
+
+/* Clears the dialog owner and makes the dialogs' text bold from now on. The colours and
+ * the other two values change nothing. */
+void WINAPI SetPWColors(COLORREF foreground, COLORREF background, LONG unused3, LONG unused4);
+
+/* One entry. showFlag 0: typed characters show as blanks. firstTry 1: the error line stays
+ * empty; any other value shows "Invalid Passphrase. ...". */
+LONG WINAPI GetPwdForSignFile(const char *userId, char *buffer, LONG bufferSize, LONG *length,
+                              const char *fileName, LONG showFlag, LONG firstTry, HWND owner);
+LONG WINAPI GetPwdForSignKey(const char *userId, char *buffer, LONG bufferSize, LONG *length,
+                             const char *signedUserId, LONG showFlag, LONG firstTry, HWND owner);
+LONG WINAPI GetPwdForDecryptFile(const char *userId, char *buffer, LONG bufferSize, LONG *length,
+                                 const char *fileName, LONG showFlag, LONG firstTry, HWND owner);
+LONG WINAPI GetIDEADecryptPwd(char *buffer, LONG bufferSize, LONG *length, const char *fileName,
+                              LONG showFlag, LONG firstTry, HWND owner);
+LONG WINAPI GetPwdForAccess(const char *userId, char *buffer, LONG bufferSize, LONG *length,
+                            LONG showFlag, LONG firstTry, HWND owner);
+/* Either prompt may be NULL (the template's own text stays), not both. */
+LONG WINAPI GetPwdForCustom(const char *prompt1, const char *userId, const char *prompt2,
+                            char *buffer, LONG bufferSize, LONG *length, LONG showFlag,
+                            LONG firstTry, HWND owner);
+INT_PTR CALLBACK CommonDialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+/* Two entries that must match and meet the minimums (0 or below: no minimum). */
+LONG WINAPI GetIDEAEncryptPwd(char *buffer, LONG bufferSize, LONG *length, const char *fileName,
+                              LONG showFlag, LONG minLength, LONG minNonLetters, HWND owner);
+LONG WINAPI GetPwdForKeyGen(const char *userId, char *buffer, LONG bufferSize, LONG *length,
+                            LONG showFlag, LONG minLength, LONG minNonLetters, HWND owner);
+/* The two-entry runner: uses the owner, show flag and minimums of the last call above. */
+LONG WINAPI CommonGetPwdTwice(const char *userIdText, char *buffer, LONG bufferSize, LONG *length,
+                              const char *fileNameText, LONG templateId);
+INT_PTR CALLBACK GetKeyTwiceDialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+/* ---- random bits ----
+ *
+ * QELW_Rand_Accum shows "Random Bits Needed" and calls the accumulator once per key press
+ * in its edit field and once per mouse move over the dialog, until the accumulator answers
+ * 0 or less. Key press: (virtual-key code, GetTickCount() / 54, the key data (lParam) in
+ * unsigned decimal, its number of digits). Mouse move: (client x | y << 16,
+ * GetTickCount() / 54, "", 0). The answer is the number of bits still needed.
+ */
+typedef LONG (CALLBACK *QelRandAccumulator)(DWORD eventValue, DWORD timeStamp,
+                                            const char *extra, LONG extraLength);
+
+/* Random-bits results */
+#define QEL_RAND_DONE               0   /* the accumulator needs no more bits */
+#define QEL_RAND_CANCELLED          1
+#define QEL_RAND_NO_DIALOG        (-1)
+
+LONG WINAPI QELW_Rand_Accum(LONG bitsNeeded, QelRandAccumulator accumulator, HWND owner);
+INT_PTR CALLBACK RandomBitsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+/* The window procedures put in place of the edit field's and of the dialog's own. */
+LRESULT CALLBACK SubClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MiceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* ---- file analysis ----
  *

@@ -7,4 +7,49 @@
 #define QEL_VERSION_MINOR   0
 #define QEL_VERSION_TEXT    "1.0.0"
 
+// Pass-phrase templates: pairs of (hidden, shown).
+#define IDD_PWD_ACCESS          208     // private-key access
+#define IDD_PWD_ACCESS_SHOWN    212
+#define IDD_PWD_SIGN_FILE       214
+#define IDD_PWD_SIGN_FILE_SHOWN 215
+#define IDD_PWD_SIGN_KEY        216
+#define IDD_PWD_SIGN_KEY_SHOWN  217
+#define IDD_PWD_DECRYPT         218     // both edits of this pair are plain
+#define IDD_PWD_DECRYPT_SHOWN   219
+#define IDD_PWD_IDEA_DECRYPT    220
+#define IDD_PWD_IDEA_DECRYPT_SHOWN 221
+#define IDD_PWD_CUSTOM          224
+#define IDD_PWD_CUSTOM_SHOWN    225
+#define IDD_PWD_KEYGEN          209     // two entries
+#define IDD_PWD_KEYGEN_SHOWN    213
+#define IDD_PWD_IDEA_ENCRYPT    222     // two entries; no context-help button
+#define IDD_PWD_IDEA_ENCRYPT_SHOWN 223
+
+// Controls of the pass-phrase templates.
+#define IDC_PWD_ENTRY           200     // the pass phrase (first entry)
+#define IDC_PWD_TEXT1           201     // fixed caption or first prompt
+#define IDC_PWD_USER_ID         202     // placeholder: user ID
+#define IDC_PWD_TEXT3           203     // fixed caption or second prompt
+#define IDC_PWD_ENTRY2          204     // second entry
+#define IDC_PWD_FILE_NAME       205     // placeholder: file name
+#define IDC_PWD_SIGNED_USER_ID  206     // placeholder: user ID of the key to be signed
+#define IDC_PWD_ENTRY_LABEL     210
+#define IDC_PWD_ENTRY2_LABEL    211
+#define IDC_PWD_SIGN_USING      226     // in 214 only; 1108 in 215
+#define IDC_PWD_ERROR           1107    // read-only edit: the error line
+#define IDC_CAPTION_1108        1108
+#define IDC_CAPTION_1109        1109
+#define IDC_CAPTION_1110        1110
+
+// Random bits template and its controls.
+#define IDD_RANDOM_BITS         300
+#define IDC_RAND_COUNT          301     // bits still needed
+#define IDC_RAND_ENTRY          302     // takes the keystrokes
+#define IDC_RAND_BAR            500     // the progress bar
+#define IDC_RAND_NEEDED_TEXT    1108
+#define IDC_RAND_EXPLAIN1       1109
+#define IDC_RAND_EXPLAIN2       1110
+#define IDC_RAND_LEFT_END       1111
+#define IDC_RAND_RIGHT_END      1112
+
 #endif
