@@ -9,6 +9,7 @@ enum {
     QEL_MB_OKCANCEL    = 0x01,
     QEL_MB_RETRYCANCEL = 0x05,
     QEL_MB_ICONERROR   = 0x10,
+    QEL_MB_ICONEXCLAMATION = 0x30,
 };
 enum {
     QEL_IDOK     = 1,

@@ -5,7 +5,7 @@
 
 #define QEL_VERSION_MAJOR   1
 #define QEL_VERSION_MINOR   0
-#define QEL_VERSION_TEXT    "1.0.0"
+#define QEL_FILE_VERSION_TEXT "1.0.0"
 
 // Pass-phrase templates: pairs of (hidden, shown).
 #define IDD_PWD_ACCESS          208     // private-key access

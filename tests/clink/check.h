@@ -20,5 +20,7 @@ void clink_common(void);
 void clink_keyring(void);
 void clink_settings(void);
 void clink_analyze(void);
+void clink_passphrase(void);
+void clink_random(void);
 
 #endif

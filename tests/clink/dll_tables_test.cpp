@@ -17,6 +17,12 @@ static const char *const ExpectedExports[] = {
     // settings
     "GetIniData", "PutIniData", "SetDefaultDir", "SetKeySettings", "PutTZ2x",
     "GetHelpFileNames",
+    // pass phrases
+    "SetPWColors", "GetPwdForSignFile", "GetPwdForSignKey", "GetPwdForDecryptFile",
+    "GetIDEADecryptPwd", "GetPwdForAccess", "GetPwdForCustom", "CommonDialogBoxProc",
+    "GetIDEAEncryptPwd", "GetPwdForKeyGen", "CommonGetPwdTwice", "GetKeyTwiceDialogBoxProc",
+    // random bits
+    "QELW_Rand_Accum", "RandomBitsDlgProc", "SubClassProc", "MiceProc",
     // file analysis
     "Analyze", "IsTextFile",
 };

@@ -10,6 +10,8 @@ int main(void)
     clink_keyring();
     clink_settings();
     clink_analyze();
+    clink_passphrase();
+    clink_random();
     printf("%d passed, %d failed\n", clink_checks - clink_failures, clink_failures);
     return clink_failures ? 1 : 0;
 }

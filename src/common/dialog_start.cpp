@@ -1,0 +1,59 @@
+// The dialog start-up shared by every dialog of the library.
+#include "common/dialog_start.h"
+
+static BOOL CALLBACK SetChildFont(HWND child, LPARAM font)
+{
+    SendMessageA(child, WM_SETFONT, (WPARAM)font, FALSE);
+    return TRUE;  // on to the next child
+}
+
+void SetFontOnChildren(HWND window, HFONT font)
+{
+    if (font)
+        EnumChildWindows(window, SetChildFont, (LPARAM)font);
+}
+
+HFONT MakeDialogFont(HWND dialog, bool bold)
+{
+    HFONT templateFont = (HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0);
+    LOGFONTA description;
+    if (!templateFont || GetObjectA(templateFont, sizeof description, &description) != sizeof description)
+        return NULL;
+    description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    HFONT font = CreateFontIndirectA(&description);
+    SetFontOnChildren(dialog, font);
+    return font;
+}
+
+void DeleteDialogFont(HFONT *font)
+{
+    if (*font)
+        DeleteObject(*font);
+    *font = NULL;
+}
+
+bool AnswerHelpRequest(UINT message, WPARAM wParam, LPARAM lParam, const char *helpFile,
+                       const DWORD *table)
+{
+    switch (message) {
+    case WM_HELP: {
+        const HELPINFO *info = (const HELPINFO *)lParam;
+        WinHelpA((HWND)info->hItemHandle, helpFile, HELP_WM_HELP, (ULONG_PTR)table);
+        return true;
+    }
+    case WM_CONTEXTMENU:
+        WinHelpA((HWND)wParam, helpFile, HELP_CONTEXTMENU, (ULONG_PTR)table);
+        return true;
+    }
+    return false;
+}
+
+void EmptySecretEdit(HWND dialog, int id)
+{
+    static const char Blank[] = "";
+    HWND edit = GetDlgItem(dialog, id);
+    if (!edit)
+        return;
+    SetWindowTextA(edit, Blank);
+    SendMessageA(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+}

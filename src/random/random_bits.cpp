@@ -1,0 +1,151 @@
+// The random-bits dialog and the two window procedures that feed the accumulator.
+#include <stdio.h>
+#include "random/random_bits.h"
+#include "common/dialog_start.h"
+#include "common/module.h"
+#include "passphrase/passphrase.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+
+RandomBitsState RandomBits;
+
+static const DWORD RandomBitsHelpIds[] = {
+    IDC_RAND_COUNT, 124,
+    IDC_RAND_ENTRY, 125,
+    IDC_RAND_BAR, 126,
+    IDCANCEL, 127,
+    0, 0,
+};
+
+static const COLORREF BarBlue = 0xFF0000;  // red 0, green 0, blue 255
+
+LONG ProgressBarSplit(LONG collected, LONG needed, LONG right)
+{
+    // nothing needed counts as everything collected
+    double share = needed > 0 ? (double)collected / (double)needed : 1.0;
+    double x = share * (double)right;
+    if (!(x >= 0.0))  // negative, or not a number
+        return 0;
+    if (x > (double)right)
+        return right;
+    return (LONG)x;
+}
+
+static void DrawProgressBar(void)
+{
+    HWND bar = RandomBits.bar;
+    RECT client;
+    if (!bar || !GetClientRect(bar, &client))
+        return;
+    LONG x = ProgressBarSplit(RandomBits.bitsCollected, RandomBits.bitsNeeded, client.right);
+    UpdateWindow(bar);  // the bar's own painting first, so it cannot paint over ours
+    HDC dc = GetDC(bar);
+    if (!dc)
+        return;
+    GetClientRect(bar, &client);
+    HBRUSH blue = CreateSolidBrush(BarBlue);
+    HGDIOBJ old = SelectObject(dc, blue);
+    Rectangle(dc, client.left, client.top, x, client.bottom);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    Rectangle(dc, x, client.top, client.right, client.bottom);
+    SelectObject(dc, old);
+    DeleteObject(blue);
+    ReleaseDC(bar, dc);
+}
+
+// One event: the accumulator's answer is shown, and ends the dialog when no more is needed.
+static void ReportRandomEvent(DWORD value, const char *extra, LONG extraLength)
+{
+    if (!RandomBits.accumulator)
+        return;
+    LONG stillNeeded = RandomBits.accumulator(value, GetTickCount() / 54, extra, extraLength);
+    RandomBits.bitsCollected = (LONG)((DWORD)RandomBits.bitsNeeded - (DWORD)stillNeeded);
+    SetDlgItemInt(RandomBits.dialog, IDC_RAND_COUNT, (UINT)stillNeeded, TRUE);
+    DrawProgressBar();
+    if (stillNeeded <= 0)
+        EndDialog(RandomBits.dialog, QEL_RAND_DONE);
+}
+
+LONG WINAPI QELW_Rand_Accum(LONG bitsNeeded, QelRandAccumulator accumulator, HWND owner)
+{
+    PwdDialog.owner = owner;
+    RandomBits.bitsNeeded = bitsNeeded;
+    RandomBits.accumulator = accumulator;
+    RandomBits.bitsCollected = 0;
+    return (LONG)DialogBoxParamA(QelInstance(), MAKEINTRESOURCEA(IDD_RANDOM_BITS), owner,
+                                 RandomBitsDlgProc, 0);
+}
+
+static WNDPROC Subclass(HWND window, WNDPROC replacement)
+{
+    WNDPROC saved = (WNDPROC)GetWindowLongA(window, GWL_WNDPROC);
+    SetWindowLongA(window, GWL_WNDPROC, (LONG)replacement);
+    return saved;
+}
+
+static void StartRandomBitsDialog(HWND dialog)
+{
+    DeleteDialogFont(&RandomBits.font);
+    RandomBits.font = MakeDialogFont(dialog, PwdDialog.bold != 0);
+    FillHelpFileNames(&RandomBits.help);
+    SetDlgItemInt(dialog, IDC_RAND_COUNT, (UINT)RandomBits.bitsNeeded, TRUE);
+    RandomBits.dialog = dialog;
+    RandomBits.edit = GetDlgItem(dialog, IDC_RAND_ENTRY);
+    RandomBits.count = GetDlgItem(dialog, IDC_RAND_COUNT);
+    RandomBits.bar = GetDlgItem(dialog, IDC_RAND_BAR);
+    SendMessageA(RandomBits.edit, EM_SETPASSWORDCHAR, ' ', 0);
+    RandomBits.savedEditProc = Subclass(RandomBits.edit, SubClassProc);
+    RandomBits.savedDialogProc = Subclass(dialog, MiceProc);
+}
+
+INT_PTR CALLBACK RandomBitsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        StartRandomBitsDialog(dialog);
+        return TRUE;  // the focus goes to the edit field, the first tab stop
+    case WM_PAINT:
+        if (RandomBits.bitsCollected == 0)
+            DrawProgressBar();
+        return FALSE;  // the normal painting goes on
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) {
+            ReleaseCapture();
+            EndDialog(dialog, QEL_RAND_CANCELLED);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_DESTROY:
+        DeleteDialogFont(&RandomBits.font);
+        return FALSE;
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+        return AnswerHelpRequest(message, wParam, lParam, RandomBits.help.ContextHelp, RandomBitsHelpIds);
+    }
+    return FALSE;
+}
+
+static LRESULT PassOn(WNDPROC saved, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!saved)
+        return DefWindowProcA(window, message, wParam, lParam);
+    return CallWindowProcA(saved, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SubClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN) {
+        char keyData[12];  // a 32-bit number in decimal
+        int n = snprintf(keyData, sizeof keyData, "%lu", (unsigned long)(DWORD)lParam);
+        ReportRandomEvent((DWORD)wParam, keyData, n);
+    }
+    // the edit still gets every key, so it shows the (blanked) keystrokes
+    return PassOn(RandomBits.savedEditProc, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MiceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE)
+        ReportRandomEvent((DWORD)lParam, "", 0);
+    return PassOn(RandomBits.savedDialogProc, window, message, wParam, lParam);
+}
