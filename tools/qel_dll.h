@@ -23,7 +23,17 @@
     X(NextRec)              \
     X(GetIniData)           \
     X(Analyze)              \
-    X(IsTextFile)
+    X(IsTextFile)           \
+    X(SetPWColors)          \
+    X(GetPwdForSignFile)    \
+    X(GetPwdForSignKey)     \
+    X(GetPwdForDecryptFile) \
+    X(GetIDEADecryptPwd)    \
+    X(GetPwdForAccess)      \
+    X(GetPwdForCustom)      \
+    X(GetIDEAEncryptPwd)    \
+    X(GetPwdForKeyGen)      \
+    X(QELW_Rand_Accum)
 
 #define QEL_TOOL_TYPEDEF(name) typedef decltype(&::name) name##Fn;
 QEL_TOOL_IMPORTS(QEL_TOOL_TYPEDEF)

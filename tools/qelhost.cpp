@@ -6,9 +6,11 @@
 //   qelhost count [options] KEYRING...  CountKeys over the chain of keyrings
 //   qelhost settings [--install FILE]   GetIniData, then every field of the settings record
 //   qelhost analyze FILE...             Analyze and IsTextFile, one line per file
+//   qelhost passphrase KIND [options]   a pass-phrase dialog, for a person at a display
+//   qelhost random BITS [options]       the random-bits dialog with a demonstration accumulator
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
-// otherwise) and reported on stderr. Exit code: 0 done, 1 the library reported a failure,
+// otherwise) and reported on stderr, except in the dialog commands, where a person answers. Exit code: 0 done, 1 the library reported a failure,
 // 2 bad arguments, 3 the DLL or an export is missing.
 //
 // A new command is one function and one row of the Commands table.
@@ -21,6 +23,7 @@
 #include <vector>
 #include "msgbox_answer.h"
 #include "qel_dll.h"
+#include "dialog_commands.h"
 #include "settings_command.h"
 
 enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
@@ -34,6 +37,7 @@ struct Command {
     const char *usage;   // the arguments after the name
     const char *help;    // one line
     CommandFn run;       // argv[0] is the command's name
+    bool person;         // a person answers the library's message boxes
 };
 
 static const Command *FindCommand(const char *name);
@@ -237,6 +241,20 @@ static int CmdAnalyze(int argc, char **argv)
 
 // ---- help ----------------------------------------------------------------------------
 
+// ---- passphrase, random ----------------------------------------------------------------
+
+static int CmdPassphrase(int argc, char **argv)
+{
+    int status = RunPassphraseCommand(Dll, argc, argv);
+    return status == EXIT_USAGE ? Usage(argv[0]) : status;
+}
+
+static int CmdRandom(int argc, char **argv)
+{
+    int status = RunRandomCommand(Dll, argc, argv);
+    return status == EXIT_USAGE ? Usage(argv[0]) : status;
+}
+
 static int CmdHelp(int argc, char **argv)
 {
     if (argc == 1 || (argc == 2 && FindCommand(argv[1]))) {
@@ -249,15 +267,21 @@ static int CmdHelp(int argc, char **argv)
 static const Command Commands[] = {
     {"list", "KEYRING [ringmode]",
      "every user ID of every key, walked with KeySelGetNextKey (ringmode: 1 public, 2 secret, 0 both)",
-     CmdList},
+     CmdList, false},
     {"count", "[--mode N] [--search TEXT] [--signer 0xKEYID] [--skip-invalid] [--alg 1,2] [--guard] KEYRING...",
-     "CountKeys over the keyrings, in order", CmdCount},
+     "CountKeys over the keyrings, in order", CmdCount, false},
     {"settings", "[--install SETTINGS.INI]",
      "GetIniData as the main program calls it at start, and every field of the settings records",
-     CmdSettings},
+     CmdSettings, false},
     {"analyze", "FILE...", "what Analyze finds in each file, and whether IsTextFile takes it for text",
-     CmdAnalyze},
-    {"help", "[COMMAND]", "this text", CmdHelp},
+     CmdAnalyze, false},
+    {"passphrase", "KIND [--show] [--again] [--bold] [--min LENGTH NONLETTERS] [--cancel-after MS]",
+     "a pass-phrase dialog with sample texts; prints the result and the length, never the pass phrase "
+     "(KIND: sign-file, sign-key, decrypt, idea-decrypt, access, custom, keygen, idea-encrypt)",
+     CmdPassphrase, true},
+    {"random", "BITS [--bold] [--cancel-after MS]",
+     "the random-bits dialog; a demonstration accumulator prints every event", CmdRandom, true},
+    {"help", "[COMMAND]", "this text", CmdHelp, false},
 };
 
 static const Command *FindCommand(const char *name)
@@ -294,7 +318,8 @@ int main(int argc, char **argv)
     if (command->run != CmdHelp) {
         if (!LoadQelDll(&Dll))
             return EXIT_NO_DLL;
-        StartAnsweringMessageBoxes("qelhost: ");
+        if (!command->person)
+            StartAnsweringMessageBoxes("qelhost: ");
     }
     int status = command->run(argc - 1, argv + 1);
     StopAnsweringMessageBoxes();
