@@ -1,0 +1,41 @@
+#include "help_recorder.h"
+#include "iat_patch.h"
+
+static HelpRecorder *Active;
+
+HelpRecorder::HelpRecorder()
+{
+    Active = this;
+    modules_[0] = GetModuleHandleA(NULL);
+    modules_[1] = GetModuleHandleA("qelw2x_32.dll");
+    for (int i = 0; i < 2; i++)
+        original_[i] = modules_[i] ? PatchImport(modules_[i], "USER32.dll", "WinHelpA", (void *)&Recorder) : NULL;
+}
+
+HelpRecorder::~HelpRecorder()
+{
+    for (int i = 0; i < 2; i++)
+        if (original_[i])
+            PatchImport(modules_[i], "USER32.dll", "WinHelpA", original_[i]);
+    Active = NULL;
+}
+
+BOOL WINAPI HelpRecorder::Recorder(HWND window, LPCSTR file, UINT command, ULONG_PTR data)
+{
+    if (!Active)
+        return TRUE;
+    HelpCall call{window, file ? file : "", command, data, {}, false};
+    if ((command == HELP_WM_HELP || command == HELP_CONTEXTMENU) && data) {
+        // the table is the caller's, ended by 0,0; a missing end is read no further than
+        // the bound and shows as idsEnded == false
+        const DWORD *pair = (const DWORD *)data;
+        for (size_t i = 0; i < MaxHelpIds && !call.idsEnded; i++, pair += 2) {
+            if (pair[0] == 0 && pair[1] == 0)
+                call.idsEnded = true;
+            else
+                call.ids.push_back({pair[0], pair[1]});
+        }
+    }
+    Active->calls.push_back(call);
+    return TRUE;
+}
