@@ -29,6 +29,18 @@ static void SetPolicy(LONG minLength, LONG minNonLetters)
              (long)minNonLetters);
 }
 
+// Once the arguments have passed their checks: the policy and the show flag for this call
+// and the ones after it, then the template of the pair that the show flag picks.
+static LONG AskTwice(LONG showFlag, LONG minLength, LONG minNonLetters, const char *userIdText,
+                     const char *fileNameText, int hidden, int shown, char *buffer,
+                     LONG bufferSize, LONG *length)
+{
+    SetPolicy(minLength, minNonLetters);
+    PwdDialog.showFlag = showFlag;
+    return CommonGetPwdTwice(userIdText, buffer, bufferSize, length, fileNameText,
+                             showFlag == 0 ? hidden : shown);
+}
+
 LONG WINAPI GetIDEAEncryptPwd(char *buffer, LONG bufferSize, LONG *length, const char *fileName,
                               LONG showFlag, LONG minLength, LONG minNonLetters, HWND owner)
 {
@@ -37,10 +49,8 @@ LONG WINAPI GetIDEAEncryptPwd(char *buffer, LONG bufferSize, LONG *length, const
         return QEL_PWD_NO_FILE_NAME;
     if (!buffer)
         return QEL_PWD_NO_BUFFER;
-    SetPolicy(minLength, minNonLetters);
-    PwdDialog.showFlag = showFlag;
-    return CommonGetPwdTwice(NULL, buffer, bufferSize, length, fileName,
-                             showFlag == 0 ? IDD_PWD_IDEA_ENCRYPT : IDD_PWD_IDEA_ENCRYPT_SHOWN);
+    return AskTwice(showFlag, minLength, minNonLetters, NULL, fileName, IDD_PWD_IDEA_ENCRYPT,
+                    IDD_PWD_IDEA_ENCRYPT_SHOWN, buffer, bufferSize, length);
 }
 
 LONG WINAPI GetPwdForKeyGen(const char *userId, char *buffer, LONG bufferSize, LONG *length,
@@ -51,10 +61,8 @@ LONG WINAPI GetPwdForKeyGen(const char *userId, char *buffer, LONG bufferSize, L
         return QEL_PWD_NO_USER_ID;
     if (!buffer)
         return QEL_PWD_NO_BUFFER;
-    SetPolicy(minLength, minNonLetters);
-    PwdDialog.showFlag = showFlag;
-    return CommonGetPwdTwice(userId, buffer, bufferSize, length, NULL,
-                             showFlag == 0 ? IDD_PWD_KEYGEN : IDD_PWD_KEYGEN_SHOWN);
+    return AskTwice(showFlag, minLength, minNonLetters, userId, NULL, IDD_PWD_KEYGEN,
+                    IDD_PWD_KEYGEN_SHOWN, buffer, bufferSize, length);
 }
 
 LONG WINAPI CommonGetPwdTwice(const char *userIdText, char *buffer, LONG bufferSize, LONG *length,

@@ -18,30 +18,66 @@ static const DWORD SingleEntryHelpIds[] = {
     0, 0,
 };
 
+// What each kind of single-entry dialog needs from its caller, checked in this order (the
+// buffer last), and its pair of templates: the first hides the typed characters, the
+// second shows them.
+enum Needs { NEEDS_USER_ID = 1, NEEDS_FILE_NAME = 2, NEEDS_SIGNED_USER_ID = 4, NEEDS_A_PROMPT = 8 };
+
+struct SingleEntryKind {
+    unsigned needs;
+    int hidden, shown;
+};
+
+static const SingleEntryKind SignFileDialog = {NEEDS_USER_ID | NEEDS_FILE_NAME, IDD_PWD_SIGN_FILE, IDD_PWD_SIGN_FILE_SHOWN};
+static const SingleEntryKind SignKeyDialog = {NEEDS_USER_ID | NEEDS_SIGNED_USER_ID, IDD_PWD_SIGN_KEY, IDD_PWD_SIGN_KEY_SHOWN};
+static const SingleEntryKind DecryptFileDialog = {NEEDS_USER_ID | NEEDS_FILE_NAME, IDD_PWD_DECRYPT, IDD_PWD_DECRYPT_SHOWN};
+static const SingleEntryKind IdeaDecryptDialog = {NEEDS_FILE_NAME, IDD_PWD_IDEA_DECRYPT, IDD_PWD_IDEA_DECRYPT_SHOWN};
+static const SingleEntryKind AccessDialog = {NEEDS_USER_ID, IDD_PWD_ACCESS, IDD_PWD_ACCESS_SHOWN};
+static const SingleEntryKind CustomDialog = {NEEDS_USER_ID | NEEDS_A_PROMPT, IDD_PWD_CUSTOM, IDD_PWD_CUSTOM_SHOWN};
+
+// The texts of one call, by the control they go to; null keeps the template's text.
+struct SingleEntryTexts {
+    const char *prompt1, *userId, *prompt2, *fileName, *signedUserId;
+};
+
 static bool Missing(const char *text)
 {
     return !text || !*text;
 }
 
-// The template of a pair: the first hides the typed characters, the second shows them.
-static int PickTemplate(int hidden, int shown)
+// The code of the first missing argument, or 0.
+static LONG MissingArgument(unsigned needs, const SingleEntryTexts &t, const char *buffer)
 {
-    return PwdDialog.showFlag == 0 ? hidden : shown;
+    if ((needs & NEEDS_USER_ID) && Missing(t.userId))
+        return QEL_PWD_NO_USER_ID;
+    if ((needs & NEEDS_FILE_NAME) && Missing(t.fileName))
+        return QEL_PWD_NO_FILE_NAME;
+    if ((needs & NEEDS_SIGNED_USER_ID) && Missing(t.signedUserId))
+        return QEL_PWD_NO_SIGNED_USER_ID;
+    if ((needs & NEEDS_A_PROMPT) && !t.prompt1 && !t.prompt2)  // an empty prompt counts as given
+        return QEL_PWD_NO_PROMPT;
+    if (!buffer)
+        return QEL_PWD_NO_BUFFER;
+    return 0;
 }
 
-static LONG AskOnce(int hidden, int shown, const char *prompt1, const char *userId,
-                    const char *prompt2, const char *fileName, const char *signedUserId,
-                    char *buffer, LONG bufferSize, LONG *length, LONG firstTry)
+static LONG AskOnce(const SingleEntryKind &kind, const SingleEntryTexts &t, char *buffer,
+                    LONG bufferSize, LONG *length, LONG showFlag, LONG firstTry, HWND owner)
 {
-    const char *texts[PROMPT_SLOTS] = {};
-    texts[SLOT_201] = prompt1;
-    texts[SLOT_202] = userId;
-    texts[SLOT_203] = prompt2;
-    texts[SLOT_205] = fileName;
-    texts[SLOT_206] = signedUserId;
+    PwdDialog.owner = owner;
+    LONG missing = MissingArgument(kind.needs, t, buffer);
+    if (missing)
+        return missing;
+    PwdDialog.showFlag = showFlag;
     PwdDialog.firstTry = firstTry;
-    return RunPassphraseDialog(PickTemplate(hidden, shown), CommonDialogBoxProc, texts, buffer,
-                               bufferSize, length);
+    const char *texts[PROMPT_SLOTS] = {};
+    texts[SLOT_201] = t.prompt1;
+    texts[SLOT_202] = t.userId;
+    texts[SLOT_203] = t.prompt2;
+    texts[SLOT_205] = t.fileName;
+    texts[SLOT_206] = t.signedUserId;
+    return RunPassphraseDialog(showFlag == 0 ? kind.hidden : kind.shown, CommonDialogBoxProc,
+                               texts, buffer, bufferSize, length);
 }
 
 void WINAPI SetPWColors(COLORREF foreground, COLORREF background, LONG unused3, LONG unused4)
@@ -54,88 +90,45 @@ void WINAPI SetPWColors(COLORREF foreground, COLORREF background, LONG unused3, 
 LONG WINAPI GetPwdForSignFile(const char *userId, char *buffer, LONG bufferSize, LONG *length,
                               const char *fileName, LONG showFlag, LONG firstTry, HWND owner)
 {
-    PwdDialog.owner = owner;
     PwdDialog.showFlag = showFlag;  // this one keeps the flag even when a check fails
-    if (Missing(userId))
-        return QEL_PWD_NO_USER_ID;
-    if (Missing(fileName))
-        return QEL_PWD_NO_FILE_NAME;
-    if (!buffer)
-        return QEL_PWD_NO_BUFFER;
-    return AskOnce(IDD_PWD_SIGN_FILE, IDD_PWD_SIGN_FILE_SHOWN, NULL, userId, NULL, fileName,
-                   NULL, buffer, bufferSize, length, firstTry);
+    return AskOnce(SignFileDialog, {NULL, userId, NULL, fileName, NULL}, buffer, bufferSize, length,
+                   showFlag, firstTry, owner);
 }
 
 LONG WINAPI GetPwdForSignKey(const char *userId, char *buffer, LONG bufferSize, LONG *length,
                              const char *signedUserId, LONG showFlag, LONG firstTry, HWND owner)
 {
-    PwdDialog.owner = owner;
-    if (Missing(userId))
-        return QEL_PWD_NO_USER_ID;
-    if (Missing(signedUserId))
-        return QEL_PWD_NO_SIGNED_USER_ID;
-    if (!buffer)
-        return QEL_PWD_NO_BUFFER;
-    PwdDialog.showFlag = showFlag;
-    return AskOnce(IDD_PWD_SIGN_KEY, IDD_PWD_SIGN_KEY_SHOWN, NULL, userId, NULL, NULL,
-                   signedUserId, buffer, bufferSize, length, firstTry);
+    return AskOnce(SignKeyDialog, {NULL, userId, NULL, NULL, signedUserId}, buffer, bufferSize, length,
+                   showFlag, firstTry, owner);
 }
 
 LONG WINAPI GetPwdForDecryptFile(const char *userId, char *buffer, LONG bufferSize, LONG *length,
                                  const char *fileName, LONG showFlag, LONG firstTry, HWND owner)
 {
-    PwdDialog.owner = owner;
-    if (Missing(userId))
-        return QEL_PWD_NO_USER_ID;
-    if (Missing(fileName))
-        return QEL_PWD_NO_FILE_NAME;
-    if (!buffer)
-        return QEL_PWD_NO_BUFFER;
-    PwdDialog.showFlag = showFlag;
-    return AskOnce(IDD_PWD_DECRYPT, IDD_PWD_DECRYPT_SHOWN, NULL, userId, NULL, fileName, NULL,
-                   buffer, bufferSize, length, firstTry);
+    return AskOnce(DecryptFileDialog, {NULL, userId, NULL, fileName, NULL}, buffer, bufferSize, length,
+                   showFlag, firstTry, owner);
 }
 
 LONG WINAPI GetIDEADecryptPwd(char *buffer, LONG bufferSize, LONG *length, const char *fileName,
                               LONG showFlag, LONG firstTry, HWND owner)
 {
-    PwdDialog.owner = owner;
-    if (Missing(fileName))
-        return QEL_PWD_NO_FILE_NAME;
-    if (!buffer)
-        return QEL_PWD_NO_BUFFER;
-    PwdDialog.showFlag = showFlag;
-    return AskOnce(IDD_PWD_IDEA_DECRYPT, IDD_PWD_IDEA_DECRYPT_SHOWN, NULL, NULL, NULL, fileName,
-                   NULL, buffer, bufferSize, length, firstTry);
+    return AskOnce(IdeaDecryptDialog, {NULL, NULL, NULL, fileName, NULL}, buffer, bufferSize, length,
+                   showFlag, firstTry, owner);
 }
 
 LONG WINAPI GetPwdForAccess(const char *userId, char *buffer, LONG bufferSize, LONG *length,
                             LONG showFlag, LONG firstTry, HWND owner)
 {
-    PwdDialog.owner = owner;
-    if (Missing(userId))
-        return QEL_PWD_NO_USER_ID;
-    if (!buffer)
-        return QEL_PWD_NO_BUFFER;
-    PwdDialog.showFlag = showFlag;
-    return AskOnce(IDD_PWD_ACCESS, IDD_PWD_ACCESS_SHOWN, NULL, userId, NULL, NULL, NULL, buffer,
-                   bufferSize, length, firstTry);
+    return AskOnce(AccessDialog, {NULL, userId, NULL, NULL, NULL}, buffer, bufferSize, length, showFlag,
+                   firstTry, owner);
 }
 
 LONG WINAPI GetPwdForCustom(const char *prompt1, const char *userId, const char *prompt2,
                             char *buffer, LONG bufferSize, LONG *length, LONG showFlag,
                             LONG firstTry, HWND owner)
 {
-    PwdDialog.owner = owner;
-    if (Missing(userId))
-        return QEL_PWD_NO_USER_ID;
-    if (!prompt1 && !prompt2)  // one prompt is enough, and an empty one counts
-        return QEL_PWD_NO_PROMPT;
-    if (!buffer)
-        return QEL_PWD_NO_BUFFER;
-    PwdDialog.showFlag = showFlag;
-    return AskOnce(IDD_PWD_CUSTOM, IDD_PWD_CUSTOM_SHOWN, prompt1, userId, prompt2, NULL, NULL,
-                   buffer, bufferSize, length, firstTry);
+    return AskOnce(CustomDialog, {prompt1, userId, prompt2, NULL, NULL}, buffer, bufferSize, length,
+                   showFlag, firstTry, owner);
 }
 
 static void AcceptEntry(HWND dialog)
