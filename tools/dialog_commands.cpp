@@ -10,8 +10,16 @@ static const char SampleUserId[] = "Alice Example <alice@example.org>";
 static const char SampleSignedUserId[] = "Bob Example <bob@example.org>";
 static const char SampleFileName[] = "C:\\Documents\\quarterly report.txt";
 
-const char PassphraseKinds[] =
-    "sign-file, sign-key, decrypt, idea-decrypt, access, custom, keygen, idea-encrypt";
+static bool IsPassphraseKind(const char *kind)
+{
+    static const char *const Kinds[] = {
+        "sign-file", "sign-key", "decrypt", "idea-decrypt", "access", "custom", "keygen", "idea-encrypt",
+    };
+    for (const char *k : Kinds)
+        if (strcmp(k, kind) == 0)
+            return true;
+    return false;
+}
 
 struct DialogOptions {
     LONG show = 0;         // --show: the pass phrase shows in clear
@@ -81,9 +89,9 @@ static const char *PassphraseResultName(LONG result)
 }
 
 static LONG AskForKind(const QelDll &dll, const char *kind, const DialogOptions &o, char *buffer,
-                       LONG size, LONG *length, bool *known)
+                       LONG size, LONG *length, bool *haveExport)
 {
-    *known = true;
+    *haveExport = true;
     if (strcmp(kind, "sign-file") == 0 && HaveExport((void *)dll.GetPwdForSignFile, "GetPwdForSignFile"))
         return dll.GetPwdForSignFile(SampleUserId, buffer, size, length, SampleFileName, o.show, o.firstTry, NULL);
     if (strcmp(kind, "sign-key") == 0 && HaveExport((void *)dll.GetPwdForSignKey, "GetPwdForSignKey"))
@@ -102,14 +110,14 @@ static LONG AskForKind(const QelDll &dll, const char *kind, const DialogOptions 
         return dll.GetPwdForKeyGen(SampleUserId, buffer, size, length, o.show, o.minLength, o.minNonLetters, NULL);
     if (strcmp(kind, "idea-encrypt") == 0 && HaveExport((void *)dll.GetIDEAEncryptPwd, "GetIDEAEncryptPwd"))
         return dll.GetIDEAEncryptPwd(buffer, size, length, SampleFileName, o.show, o.minLength, o.minNonLetters, NULL);
-    *known = false;
+    *haveExport = false;
     return 0;
 }
 
 int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
 {
     DialogOptions options;
-    if (argc < 2 || !ParseOptions(argc, argv, 2, &options))
+    if (argc < 2 || !IsPassphraseKind(argv[1]) || !ParseOptions(argc, argv, 2, &options))
         return EXIT_USAGE;
     if (options.bold) {
         if (!HaveExport((void *)dll.SetPWColors, "SetPWColors"))
@@ -118,15 +126,13 @@ int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
     }
     char buffer[QEL_PWD_MAX_LENGTH + 1];
     LONG length = 0;
-    bool known;
+    bool haveExport;
     UINT_PTR timer = StartCancelTimer(options);
-    LONG result = AskForKind(dll, argv[1], options, buffer, sizeof buffer, &length, &known);
+    LONG result = AskForKind(dll, argv[1], options, buffer, sizeof buffer, &length, &haveExport);
     if (timer)
         KillTimer(NULL, timer);
-    if (!known) {
-        fprintf(stderr, "unknown kind %s (or the DLL lacks its export); kinds: %s\n", argv[1], PassphraseKinds);
-        return EXIT_USAGE;
-    }
+    if (!haveExport)
+        return EXIT_NO_DLL;  // HaveExport said which one
     // the pass phrase itself is never printed: only that one came, and its length
     SecureZeroMemory(buffer, sizeof buffer);
     printf("result %ld (%s), length %ld\n", (long)result, PassphraseResultName(result), (long)length);

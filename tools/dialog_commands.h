@@ -10,7 +10,4 @@
 int RunPassphraseCommand(const QelDll &dll, int argc, char **argv);
 int RunRandomCommand(const QelDll &dll, int argc, char **argv);
 
-// The KIND names of the passphrase command, for its usage line.
-extern const char PassphraseKinds[];
-
 #endif

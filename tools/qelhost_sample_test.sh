@@ -133,8 +133,19 @@ status=$?
 [ "$status" = 0 ] || fail "analyze: exit $status"
 [ "$actual" = "$expected_analyze" ] || fail "analyze:$(diff <(echo "$expected_analyze") <(echo "$actual"))"
 
+# ---- the dialog commands, with Cancel pressed for the person ----
+for kind in sign-file sign-key decrypt idea-decrypt access custom keygen idea-encrypt; do
+    actual=$(host passphrase $kind --cancel-after 0 2>&1)
+    status=$?
+    [ "$status" = 1 ] && [ "$actual" = "result 1 (cancelled), length 0" ] ||
+        fail "passphrase $kind: exit $status, '$actual'"
+done
+actual=$(host random 64 --cancel-after 0 2>&1)
+[ "$actual" = "result 1 (cancelled)" ] || fail "random: '$actual'"
+
 # ---- bad arguments: usage on stderr, exit 2 ----
-for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "analyze" "nosuch"; do
+for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "analyze" \
+            "passphrase" "passphrase nosuch" "passphrase access --min 8" "passphrase access --cancel-after x" "random" "random 0" "random 8 --bogus" "nosuch"; do
     # shellcheck disable=SC2086
     err=$(host $args 2>&1 >/dev/null)
     status=$?
