@@ -1,0 +1,121 @@
+// What the random-bits tests share: an accumulator that records every event and answers
+// from a list, stand-ins for the DLL's imports, and a reader of the progress bar's pixels.
+//
+//   AccumulatorLog log({448, 384, 0});          // answers in turn; the last one repeats
+//   FixedTick tick(54 * 1000 + 53);             // the DLL's GetTickCount answers this
+//   DialogDriver driver([&](HWND dlg) { MoveMouse(dlg, 3, 4); ... });
+//   LONG r = QELW_Rand_Accum(512, Accumulate, NULL);
+//   log.events[0].value ...
+#ifndef QEL_TEST_RAND_SUPPORT_H
+#define QEL_TEST_RAND_SUPPORT_H
+
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "qelw2x_32.h"
+
+HMODULE QelDll();
+
+// ---- the accumulator ----
+
+struct RandEvent {
+    DWORD value;
+    DWORD timeStamp;
+    bool extraNull;       // the text pointer was null
+    bool extraEnded;      // a NUL came within the longest text a 32-bit number needs
+    std::string extra;
+    LONG extraLength;
+    std::string countShown;  // control 301 while the accumulator ran (the previous answer)
+};
+
+// One log at a time; Accumulate writes to the live one. dialog: set by a script so the
+// accumulator can read 301 while it runs.
+class AccumulatorLog {
+public:
+    explicit AccumulatorLog(std::vector<LONG> answers = {1000});
+    ~AccumulatorLog();
+    AccumulatorLog(const AccumulatorLog &) = delete;
+    AccumulatorLog &operator=(const AccumulatorLog &) = delete;
+
+    std::vector<LONG> answers;
+    std::vector<RandEvent> events;
+    HWND dialog = NULL;
+};
+
+LONG CALLBACK Accumulate(DWORD value, DWORD timeStamp, const char *extra, LONG extraLength);
+
+// ---- the DLL's imports ----
+
+// Replaces one import of qelw2x_32.dll while alive. ok() is false when the DLL does not
+// import it (the test then fails on ASSERT_TRUE(patch.ok())).
+class DllImportPatch {
+public:
+    DllImportPatch(const char *dll, const char *function, void *replacement);
+    ~DllImportPatch();
+    DllImportPatch(const DllImportPatch &) = delete;
+    DllImportPatch &operator=(const DllImportPatch &) = delete;
+    bool ok() const { return original_ != NULL; }
+    void *original() const { return original_; }
+
+private:
+    const char *dll_, *function_;
+    void *original_;
+};
+
+// The DLL's GetTickCount answers a fixed value.
+class FixedTick {
+public:
+    explicit FixedTick(DWORD tick);
+    void Set(DWORD tick);
+    bool ok() const { return patch_.ok(); }
+
+private:
+    DllImportPatch patch_;
+};
+
+// The GDI objects and device contexts the DLL makes and gives back while alive: brushes
+// (CreateSolidBrush), fonts (CreateFontIndirectA), DeleteObject, GetDC and ReleaseDC.
+class GdiLedger {
+public:
+    GdiLedger();
+    ~GdiLedger();
+    GdiLedger(const GdiLedger &) = delete;
+    GdiLedger &operator=(const GdiLedger &) = delete;
+    bool ok() const;
+
+    std::vector<HGDIOBJ> brushes, fonts, deleted;
+    std::vector<HDC> dcsTaken, dcsReleased;
+    std::vector<COLORREF> brushColours;
+
+private:
+    DllImportPatch brush_, font_, delete_, getDc_, releaseDc_;
+};
+
+// ---- steps for scripts ----
+
+void MoveMouse(HWND window, int x, int y);              // WM_MOUSEMOVE, as the system sends it
+void PressKey(HWND window, WPARAM vk, LPARAM keyData);  // WM_KEYDOWN
+std::string EditText(HWND dialog);                      // the text of the edit 302
+
+// The modal loop shows its dialog once its queue is empty, but a script may run before that
+// (the driver's timer can already be due): until the dialog is shown its windows have no
+// pixels, and IsWindowVisible cannot tell an ended dialog from one not yet shown. This
+// shows and paints it as the loop would.
+void ShowNow(HWND dialog);
+
+// ---- the progress bar ----
+
+// One pixel row through the middle of the bar, as runs of colours: "1K 92B 2K 282W 1K"
+// (B blue 0xFF0000, W white, K black, ? anything else). Empty when it cannot be read.
+std::string BarRow(HWND bar);
+
+// The same row as the bar drawing would leave it with its split at x: the blue rectangle
+// [0, x) and the white one [x, width), each filled with its brush and outlined in the
+// device context's pen (black, one pixel), the white one drawn second. A rectangle of no
+// width draws nothing.
+std::string ExpectedBarRow(LONG x, LONG width);
+
+// Paints the whole bar one colour, so that a drawing afterwards shows.
+void FillBar(HWND bar, COLORREF colour);
+
+#endif
