@@ -1,4 +1,5 @@
 // The random-bits dialog and the two window procedures that feed the accumulator.
+#include <limits.h>
 #include <stdio.h>
 #include "random/random_bits.h"
 #include "common/dialog_start.h"
@@ -53,13 +54,25 @@ static void DrawProgressBar(void)
     ReleaseDC(bar, dc);
 }
 
+// Bits needed minus the answer, held at the limits of 32 bits instead of wrapping, so an
+// answer far below zero still fills the bar.
+static LONG CollectedBits(LONG needed, LONG stillNeeded)
+{
+    LONGLONG collected = (LONGLONG)needed - stillNeeded;
+    if (collected > LONG_MAX)
+        return LONG_MAX;
+    if (collected < LONG_MIN)
+        return LONG_MIN;
+    return (LONG)collected;
+}
+
 // One event: the accumulator's answer is shown, and ends the dialog when no more is needed.
 static void ReportRandomEvent(DWORD value, const char *extra, LONG extraLength)
 {
     if (!RandomBits.accumulator)
         return;
     LONG stillNeeded = RandomBits.accumulator(value, GetTickCount() / 54, extra, extraLength);
-    RandomBits.bitsCollected = (LONG)((DWORD)RandomBits.bitsNeeded - (DWORD)stillNeeded);
+    RandomBits.bitsCollected = CollectedBits(RandomBits.bitsNeeded, stillNeeded);
     SetDlgItemInt(RandomBits.dialog, IDC_RAND_COUNT, (UINT)stillNeeded, TRUE);
     DrawProgressBar();
     if (stillNeeded <= 0)
@@ -105,8 +118,8 @@ INT_PTR CALLBACK RandomBitsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
         StartRandomBitsDialog(dialog);
         return TRUE;  // the focus goes to the edit field, the first tab stop
     case WM_PAINT:
-        if (RandomBits.bitsCollected == 0)
-            DrawProgressBar();
+        // the bar at its current share, so a repaint between events does not wipe it
+        DrawProgressBar();
         return FALSE;  // the normal painting goes on
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL) {

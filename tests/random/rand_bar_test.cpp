@@ -66,10 +66,10 @@ TEST(RandomBar, OneEventSplitsTheBarByTheShareCollected)
     }
 }
 
-// An answer so far below zero that bits needed minus it does not fit 32 bits: the bar
-// should show full, but the library wraps the difference to a negative count and draws it
-// empty, for the moment before the dialog closes. Run it with --gtest_also_run_disabled_tests.
-TEST(RandomBar, DISABLED_AnswerFarBelowZeroFillsTheBar)
+// An answer so far below zero that bits needed minus it does not fit 32 bits: the count
+// collected is held at its limit instead of wrapping negative, so the bar shows full for
+// the moment before the dialog closes.
+TEST(RandomBar, AnswerFarBelowZeroFillsTheBar)
 {
     AccumulatorLog log({LONG_MIN});
     LONG width = 0;
@@ -122,6 +122,27 @@ TEST(RandomBar, RedrawnAtEachEvent)
 
 // Before the first event a repaint of the dialog draws the bar empty (or full when nothing
 // is needed) over whatever was there.
+// A repaint after collection has started draws the bar at its share again, so covering
+// and uncovering the dialog between events does not wipe it.
+TEST(RandomBar, RepaintAfterAnEventKeepsTheShare)
+{
+    AccumulatorLog log({384, 384});
+    LONG width = 0;
+    std::string repainted;
+    DialogDriver driver([&](HWND dlg) {
+        ShowNow(dlg);
+        HWND bar = GetDlgItem(dlg, IDC_RAND_BAR);
+        width = BarWidth(dlg);
+        MoveMouse(dlg, 1, 1);
+        FillBar(bar, Red);
+        RedrawWindow(dlg, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        repainted = BarRow(bar);
+        Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(QELW_Rand_Accum(512, Accumulate, NULL), QEL_RAND_CANCELLED);
+    EXPECT_EQ(repainted, ExpectedBarRow(width / 4, width));
+}
+
 TEST(RandomBar, RepaintBeforeTheFirstEventDrawsTheBar)
 {
     static const struct {

@@ -7,7 +7,8 @@
 enum {
     SCRIPT_TIMER = 0x51D1,
     WATCHDOG_TIMER = 0x51D2,
-    WATCHDOG_RETRY_MS = 200  // after IDCANCEL did not close the dialog
+    WATCHDOG_RETRY_MS = 200, // after IDCANCEL did not close the dialog
+    SHOW_WAIT_MS = 10        // while the modal loop has not shown the dialog yet
 };
 
 // Live drivers, oldest first, and the one CBT hook they share. A driver made inside
@@ -95,6 +96,12 @@ void CALLBACK DialogDriver::RunScript(HWND window, UINT, UINT_PTR id, DWORD)
     DialogDriver *driver = Owning(window);
     if (!driver || driver->state_ != Claimed)
         return;
+    if (!IsWindowVisible(window)) {
+        // activated before it was shown (a focus set in WM_INITDIALOG does that): the modal
+        // loop shows it once its queue is idle, which a due timer would never let happen
+        SetTimer(window, SCRIPT_TIMER, SHOW_WAIT_MS, RunScript);
+        return;
+    }
     driver->state_ = Scripted;
     char title[256] = "";
     GetWindowTextA(window, title, sizeof title);

@@ -10,7 +10,8 @@
 //
 // While armed, the driver takes the first dialog (class "#32770") created on this thread;
 // when that dialog is first activated, WM_INITDIALOG is over and the modal loop is
-// running, and a timer set then runs the script from inside that loop. Message boxes shown
+// running, and a timer set then runs the script from inside that loop once the dialog is
+// visible (so its windows have been shown and painted). Message boxes shown
 // later (from WM_INITDIALOG, or from a button the script presses) are left to a
 // MessageBoxWatcher; a box shown before the dialog, while the driver is armed, would be
 // taken instead, so create the driver after such a box.
