@@ -112,6 +112,7 @@ static void CheckEntries(HWND dialog)
         EmptySecretEdit(dialog, IDC_PWD_ENTRY);
         EmptySecretEdit(dialog, IDC_PWD_ENTRY2);
         SecureZeroMemory(second, sizeof second);
+        PwdDialog.accepted = true;
         EndDialog(dialog, QEL_PWD_OK);
     }
 }

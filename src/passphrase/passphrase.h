@@ -25,6 +25,9 @@ struct PassphraseDialogState {
     const char *texts[PROMPT_SLOTS];  // borrowed for the call; null keeps the template's text
     HFONT font;
     HelpFileNames help;
+    // set when OK ends the dialog: DialogBoxParamA also answers 0 for a dialog destroyed
+    // without ending (its owner gone), which must read as closed, not as OK
+    bool accepted;
     // the policy of the two-entry dialogs, set by their exports
     LONG minLength;
     LONG minNonLetters;

@@ -34,9 +34,12 @@ LONG RunPassphraseDialog(int templateId, DLGPROC procedure, const char *const te
     memcpy(PwdDialog.texts, texts, sizeof PwdDialog.texts);
     // a pass phrase left by an earlier fault must never be handed to this caller
     SecureZeroMemory(SharedPassphrase, sizeof SharedPassphrase);
+    PwdDialog.accepted = false;
     INT_PTR endCode = DialogBoxParamA(QelInstance(), MAKEINTRESOURCEA(templateId), PwdDialog.owner,
                                       procedure, 0);
     memset(PwdDialog.texts, 0, sizeof PwdDialog.texts);
+    if (endCode == QEL_PWD_OK && !PwdDialog.accepted)
+        endCode = QEL_PWD_CANCELLED;
     return DeliverPassphrase((LONG)endCode, buffer, bufferSize, length);
 }
 

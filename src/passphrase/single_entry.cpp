@@ -135,6 +135,7 @@ static void AcceptEntry(HWND dialog)
 {
     GetDlgItemTextA(dialog, IDC_PWD_ENTRY, SharedPassphrase, sizeof SharedPassphrase);
     EmptySecretEdit(dialog, IDC_PWD_ENTRY);
+    PwdDialog.accepted = true;
     EndDialog(dialog, QEL_PWD_OK);
 }
 
