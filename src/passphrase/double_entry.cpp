@@ -68,6 +68,9 @@ LONG WINAPI GetPwdForKeyGen(const char *userId, char *buffer, LONG bufferSize, L
 LONG WINAPI CommonGetPwdTwice(const char *userIdText, char *buffer, LONG bufferSize, LONG *length,
                               const char *fileNameText, LONG templateId)
 {
+    // called directly, there is nothing else between a null buffer and the copy into it
+    if (!buffer)
+        return QEL_PWD_NO_BUFFER;
     const char *texts[PROMPT_SLOTS] = {};
     texts[SLOT_202] = userIdText;
     texts[SLOT_205] = fileNameText;

@@ -75,8 +75,10 @@ static void ReportRandomEvent(DWORD value, const char *extra, LONG extraLength)
     RandomBits.bitsCollected = CollectedBits(RandomBits.bitsNeeded, stillNeeded);
     SetDlgItemInt(RandomBits.dialog, IDC_RAND_COUNT, (UINT)stillNeeded, TRUE);
     DrawProgressBar();
-    if (stillNeeded <= 0)
+    if (stillNeeded <= 0) {
+        RandomBits.enough = true;
         EndDialog(RandomBits.dialog, QEL_RAND_DONE);
+    }
 }
 
 LONG WINAPI QELW_Rand_Accum(LONG bitsNeeded, QelRandAccumulator accumulator, HWND owner)
@@ -85,8 +87,13 @@ LONG WINAPI QELW_Rand_Accum(LONG bitsNeeded, QelRandAccumulator accumulator, HWN
     RandomBits.bitsNeeded = bitsNeeded;
     RandomBits.accumulator = accumulator;
     RandomBits.bitsCollected = 0;
-    return (LONG)DialogBoxParamA(QelInstance(), MAKEINTRESOURCEA(IDD_RANDOM_BITS), owner,
-                                 RandomBitsDlgProc, 0);
+    RandomBits.enough = false;
+    INT_PTR endCode = DialogBoxParamA(QelInstance(), MAKEINTRESOURCEA(IDD_RANDOM_BITS), owner,
+                                      RandomBitsDlgProc, 0);
+    // a dialog that went without the accumulator's say-so was closed, not completed
+    if (endCode == QEL_RAND_DONE && !RandomBits.enough)
+        endCode = QEL_RAND_CANCELLED;
+    return (LONG)endCode;
 }
 
 static WNDPROC Subclass(HWND window, WNDPROC replacement)

@@ -10,6 +10,8 @@ struct RandomBitsState {
     LONG bitsNeeded;
     QelRandAccumulator accumulator;
     LONG bitsCollected;        // bits needed minus the accumulator's last answer
+    bool enough;               // the accumulator ended the dialog (DialogBoxParamA also
+                               // answers 0 for a dialog destroyed without ending)
     HWND dialog, edit, count, bar;
     WNDPROC savedEditProc;     // the procedures SubClassProc and MiceProc stand in for
     WNDPROC savedDialogProc;

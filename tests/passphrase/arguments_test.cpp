@@ -88,6 +88,14 @@ const ArgumentCase ArgumentCases[] = {
      [](char *b, LONG *n, HWND o) { return GetPwdForKeyGen("", b, Size, n, 0, 8, 1, o); }, QEL_PWD_NO_USER_ID},
     {"KeyGen: buffer null",
      [](char *, LONG *n, HWND o) { return GetPwdForKeyGen("u", NULL, Size, n, 0, 8, 1, o); }, QEL_PWD_NO_BUFFER},
+
+    // the two-entry runner takes its owner from the call before it; a null buffer is all it
+    // refuses
+    {"CommonGetPwdTwice: buffer null",
+     [](char *, LONG *n, HWND o) {
+         GetPwdForKeyGen("", NULL, Size, NULL, 0, 8, 1, o);
+         return CommonGetPwdTwice("u", NULL, Size, n, "f", IDD_PWD_KEYGEN);
+     }, QEL_PWD_NO_BUFFER},
 };
 
 TEST(PassphraseArgumentsTest, FirstFailingCheckAnswersWithoutDialogOrOutput)

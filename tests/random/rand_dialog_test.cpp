@@ -315,6 +315,19 @@ TEST(RandomCancel, GivesOneAtAnyTimeAndReleasesTheCapture)
     }
 }
 
+// A dialog that goes without Cancel and without the accumulator's say-so (destroyed, as when
+// its owner goes) reads as cancelled: the platform answers 0 for it, the code for "enough".
+TEST(RandomCancel, ADestroyedDialogIsNotDone)
+{
+    AccumulatorLog log({500});
+    DialogDriver driver([&](HWND dlg) {
+        MoveMouse(dlg, 1, 1);
+        DestroyWindow(dlg);
+    });
+    EXPECT_EQ(RunDialog(512, Accumulate), QEL_RAND_CANCELLED);
+    EXPECT_EQ(log.events.size(), 1u);
+}
+
 // ---- the owner ----
 
 TEST(RandomOwner, TheDialogIsOwnedByTheWindowPassed)
