@@ -1,15 +1,46 @@
 #!/usr/bin/env bash
-# Pictures of the DLL's dialog templates as they are (placeholder texts and all): each one is
-# shown by the build's qelshowdlg.exe on a virtual X screen and cut out to OUT_DIR/<id>.png.
-#   scripts/render-dialogs.sh [-b BUILD_DIR] [-o OUT_DIR] all | TEMPLATE_ID...
+# Pictures of the DLL's dialogs as a person sees them: the host program brings each one up
+# (qelhost passphrase KIND ... or qelhost random BITS ...) on a virtual X screen, types a
+# sample phrase into it (--type), and the dialog is cut out to OUT_DIR/NAME.png; then the
+# host presses Cancel (--cancel-after).
+#   scripts/render-dialogs.sh [-b BUILD_DIR] [-o OUT_DIR] all | NAME...
 # Defaults: BUILD_DIR build, OUT_DIR docs/dialogs. Needs a built tree (scripts/build.sh).
 #
 # Wine runs in its own prefix, BUILD_DIR/wineprefix-x11, with the X11 driver, so the tests'
 # headless prefix is left alone. There is no window manager: Wine draws the frames and
-# captions itself (X11 Driver Managed=N, Decorated=N).
+# captions itself (X11 Driver Managed=N, Decorated=N), and the dialog's X window is found
+# with xwininfo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-all_ids="208 212 214 215 216 217 218 219 220 221 224 225 209 213 222 223 300"
+
+# The typed sample (a sample, not anyone's pass phrase: the host never prints it).
+sample='correct horse'
+# picture name | qelhost arguments; every picture has the sample typed in
+pictures=(
+    "passphrase-sign-file|passphrase sign-file"
+    "passphrase-sign-file-shown|passphrase sign-file --show"
+    "passphrase-sign-key|passphrase sign-key"
+    "passphrase-sign-key-shown|passphrase sign-key --show"
+    "passphrase-decrypt|passphrase decrypt"
+    "passphrase-decrypt-shown|passphrase decrypt --show"
+    "passphrase-idea-decrypt|passphrase idea-decrypt"
+    "passphrase-idea-decrypt-shown|passphrase idea-decrypt --show"
+    "passphrase-access|passphrase access"
+    "passphrase-access-shown|passphrase access --show"
+    "passphrase-access-again|passphrase access --again"
+    "passphrase-custom|passphrase custom"
+    "passphrase-custom-shown|passphrase custom --show"
+    "passphrase-keygen|passphrase keygen"
+    "passphrase-keygen-shown|passphrase keygen --show"
+    "passphrase-idea-encrypt|passphrase idea-encrypt"
+    "passphrase-idea-encrypt-shown|passphrase idea-encrypt --show"
+    "passphrase-sign-file-shown-bold|passphrase sign-file --show --bold"
+    "random-bits|random 128"
+)
+# How long a dialog stays up (the host presses Cancel then), and how long after it appears
+# it is captured: the typing comes at once, the rest is painting.
+hold_ms=2500
+settle_s=0.8
 
 build=$root/build
 out=$root/docs/dialogs
@@ -21,21 +52,37 @@ while getopts b:o: opt; do
     esac
 done
 shift $((OPTIND - 1))
-if [ $# -eq 0 ]; then
-    echo "usage: $0 [-b BUILD_DIR] [-o OUT_DIR] all | TEMPLATE_ID..." >&2
+usage() {
+    echo "usage: $0 [-b BUILD_DIR] [-o OUT_DIR] all | NAME..." >&2
+    echo "NAME: ${pictures[*]%%|*}" >&2
     exit 2
-fi
+}
+[ $# -eq 0 ] && usage
 build=$(cd "$build" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-ids=$*
-[ "$ids" = all ] && ids=$all_ids
+names=$*
+if [ "$names" = all ]; then
+    names=""
+    for p in "${pictures[@]}"; do names="$names ${p%%|*}"; done
+fi
+arguments_of() {
+    local p
+    for p in "${pictures[@]}"; do
+        [ "${p%%|*}" = "$1" ] && { echo "${p#*|}"; return 0; }
+    done
+    return 1
+}
+for name in $names; do
+    arguments_of "$name" >/dev/null || { echo "no picture named $name" >&2; usage; }
+done
 
 fonts=$build/wine-fonts/usr/share/wine/fonts
 
 # Everything below runs under one Xvfb: a wineserver keeps the display it started with.
 if [ -z "${QEL_RENDER_DISPLAY_UP:-}" ]; then
-    cmake --build "$build" --target qelshowdlg >/dev/null
+    bash "$root/scripts/install-packages.sh" xvfb xauth imagemagick x11-utils
+    cmake --build "$build" --target qelhost >/dev/null
     # Wine's own fonts (its MS Sans Serif, and Marlett for the caption buttons), unpacked from
     # the Debian package for this prefix only: the pictures then show the font the templates
     # name, while the tests' prefix keeps the system's substitute.
@@ -49,7 +96,8 @@ if [ -z "${QEL_RENDER_DISPLAY_UP:-}" ]; then
         rm -rf "$pkg"
     fi
     export QEL_RENDER_DISPLAY_UP=1
-    exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" -b "$build" -o "$out" $ids
+    # shellcheck disable=SC2086
+    exec xvfb-run -a -s '-screen 0 1024x768x24' "$0" -b "$build" -o "$out" $names
 fi
 
 export WINEPREFIX=$build/wineprefix-x11 WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
@@ -75,26 +123,52 @@ work=$(mktemp -d)
 trap 'quiet wineserver -k || true; rm -rf "$work"' EXIT
 quiet wineserver -p
 quiet wine wineboot   # the first program after start-up finishes the prefix's own start
+# The caret does not blink here, so that a capture never misses it: in a hidden entry it is
+# what shows that something was typed.
+quiet wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f
+
+# The geometry "width height x y" of the one viewable top-level window of the host, if any.
+host_window() {
+    local id
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/"qelhost.exe"/ { print $1 }'); do
+        xwininfo -id "$id" 2>/dev/null | awk '
+            /Absolute upper-left X:/ { x = $NF }
+            /Absolute upper-left Y:/ { y = $NF }
+            /^ *Width:/ { w = $NF }
+            /^ *Height:/ { h = $NF }
+            /Map State: IsViewable/ { up = 1 }
+            END { if (up && w > 50 && h > 50) print w, h, x, y }'
+    done | head -n 1
+}
 
 failed=0
-for id in $ids; do
-    rm -f "$work/done" "$work/rect"
-    wine "$build/bin/qelshowdlg.exe" "$id" "Z:$work/done" >"$work/rect" 2>"$work/err" </dev/null &
+for name in $names; do
+    read -r -a args <<<"$(arguments_of "$name")"
+    wine "$build/bin/qelhost.exe" "${args[@]}" --type "$sample" --cancel-after $hold_ms \
+        >"$work/out" 2>&1 </dev/null &
     pid=$!
+    geometry=""
     for _ in $(seq 100); do
-        [ -s "$work/rect" ] && break
+        geometry=$(host_window)
+        [ -n "$geometry" ] && break
         kill -0 $pid 2>/dev/null || break
         sleep 0.1
     done
-    if read -r shown left top right bottom < <(tr -d '\r' <"$work/rect") && [ "$shown" = "$id" ]; then
+    if [ -n "$geometry" ]; then
+        sleep $settle_s
+        read -r width height left top <<<"$geometry"
         import -window root "$work/screen.png"
-        /usr/bin/convert "$work/screen.png" -crop "$((right - left))x$((bottom - top))+$left+$top" +repage -strip -define png:exclude-chunks=date,time "$out/$id.png"
-        echo "$out/$id.png"
+        /usr/bin/convert "$work/screen.png" -crop "${width}x${height}+$left+$top" +repage -strip \
+            -define png:exclude-chunks=date,time "$out/$name.png"
+        echo "$out/$name.png"
     else
-        echo "template $id: not shown: $(cat "$work/err")" >&2
+        echo "$name: no dialog came up: $(cat "$work/out")" >&2
         failed=1
     fi
-    touch "$work/done"
-    wait $pid || failed=1
+    # the host presses Cancel by itself; its last line says so
+    if ! wait $pid && ! grep -q '(cancelled)' "$work/out"; then
+        echo "$name: $(cat "$work/out")" >&2
+        failed=1
+    fi
 done
 exit $failed

@@ -22,39 +22,124 @@ static bool IsPassphraseKind(const char *kind)
 }
 
 struct DialogOptions {
-    LONG show = 0;         // --show: the pass phrase shows in clear
-    LONG firstTry = 1;     // --again: the error line is shown
-    bool bold = false;     // --bold: SetPWColors first
-    long cancelAfter = -1; // --cancel-after MS: Cancel is pressed for the user
+    LONG show = 0;              // --show: the pass phrase shows in clear
+    LONG firstTry = 1;          // --again: the error line is shown
+    bool bold = false;          // --bold: SetPWColors first
+    const char *type = NULL;    // --type TEXT: typed into the focused entry once the dialog is up
+    bool ok = false;            // --ok: OK is pressed after the typing
+    long cancelAfter = -1;      // --cancel-after MS: Cancel is pressed MS after the dialog is up
     LONG minLength = 8, minNonLetters = 1;
 };
 
-// --cancel-after: a thread timer presses Cancel in the library's dialog, the active window.
-static void CALLBACK PressCancel(HWND, UINT, UINT_PTR id, DWORD)
+// What the host does in the library's dialog for the person, in this order: type, press
+// OK, press Cancel later. Thread timers run it from inside the dialog's own modal loop; the
+// library's dialog is the thread's active window once it is up.
+static struct {
+    const DialogOptions *options;
+    HWND dialog;
+    UINT_PTR upTimer, cancelTimer;
+} Driver;
+
+// An ended dialog (the random-bits dialog ends by itself when enough bits came) is hidden
+// until its modal loop returns: nothing more is sent to it.
+static bool StillUp(HWND dialog)
 {
-    HWND dialog = GetActiveWindow();
-    if (dialog) {
-        KillTimer(NULL, id);
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    return IsWindow(dialog) && IsWindowVisible(dialog);
+}
+
+// Each character as a keyboard gives it to the focused control: WM_KEYDOWN with the key's
+// virtual-key code and scan code (what the random-bits dialog hands its accumulator), then
+// WM_CHAR (what the edit control shows, as blanks in a hidden entry).
+static void TypeText(HWND dialog, const char *text)
+{
+    for (const char *p = text; *p && StillUp(dialog); p++) {
+        HWND focus = GetFocus();
+        if (!focus)
+            return;
+        SHORT key = VkKeyScanA(*p);
+        if (key != -1) {
+            UINT vk = LOBYTE(key);
+            LPARAM data = 1 | (LPARAM)(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16);  // repeat count 1
+            SendMessageA(focus, WM_KEYDOWN, vk, data);
+            if (!StillUp(dialog))
+                return;
+            SendMessageA(focus, WM_CHAR, (BYTE)*p, data);
+        } else {
+            SendMessageA(focus, WM_CHAR, (BYTE)*p, 1);
+        }
     }
 }
 
-static bool ParseOptions(int argc, char **argv, int first, DialogOptions *options)
+static void CALLBACK PressCancel(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(NULL, id);
+    Driver.cancelTimer = 0;
+    if (StillUp(Driver.dialog))
+        PostMessageA(Driver.dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+static void CALLBACK DialogUp(HWND, UINT, UINT_PTR id, DWORD)
+{
+    // a modal dialog shows itself once its message queue is first empty: until then the
+    // timer comes again
+    HWND dialog = GetActiveWindow();
+    if (!dialog || !IsWindowVisible(dialog))
+        return;
+    KillTimer(NULL, id);
+    Driver.upTimer = 0;
+    Driver.dialog = dialog;
+    // The dialog is the active window, but on a screen without a window manager (as when
+    // the pictures are taken) nothing draws its caption active: it is drawn so here.
+    SendMessageA(dialog, WM_NCACTIVATE, TRUE, 0);
+    const DialogOptions &o = *Driver.options;
+    if (o.type)
+        TypeText(dialog, o.type);
+    if (o.ok && StillUp(dialog))
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    if (o.cancelAfter >= 0)
+        Driver.cancelTimer = SetTimer(NULL, 0, (UINT)o.cancelAfter, PressCancel);
+}
+
+static void StartDriving(const DialogOptions &options)
+{
+    Driver.options = &options;
+    Driver.dialog = NULL;
+    Driver.cancelTimer = 0;
+    Driver.upTimer = options.type || options.ok || options.cancelAfter >= 0 ? SetTimer(NULL, 0, 0, DialogUp) : 0;
+}
+
+static void StopDriving(void)
+{
+    if (Driver.upTimer)  // the dialog never came up
+        KillTimer(NULL, Driver.upTimer);
+    if (Driver.cancelTimer)
+        KillTimer(NULL, Driver.cancelTimer);
+    Driver.upTimer = Driver.cancelTimer = 0;
+}
+
+// The options of both commands; --show, --again, --min and --ok only with a pass phrase.
+static bool ParseOptions(int argc, char **argv, int first, bool passphrase, DialogOptions *options)
 {
     for (int i = first; i < argc; i++) {
         const char *option = argv[i];
         char *end;
-        if (strcmp(option, "--show") == 0)
-            options->show = 1;
-        else if (strcmp(option, "--again") == 0)
-            options->firstTry = 0;
-        else if (strcmp(option, "--bold") == 0)
+        if (strcmp(option, "--bold") == 0)
             options->bold = true;
+        else if (strcmp(option, "--type") == 0 && i + 1 < argc)
+            options->type = argv[++i];
         else if (strcmp(option, "--cancel-after") == 0 && i + 1 < argc) {
             options->cancelAfter = strtol(argv[++i], &end, 10);
             if (*end || options->cancelAfter < 0)
                 return false;
-        } else if (strcmp(option, "--min") == 0 && i + 2 < argc) {
+        } else if (!passphrase)
+            return false;
+        else if (strcmp(option, "--show") == 0)
+            options->show = 1;
+        else if (strcmp(option, "--again") == 0)
+            options->firstTry = 0;
+        else if (strcmp(option, "--ok") == 0)
+            options->ok = true;
+        else if (strcmp(option, "--min") == 0 && i + 2 < argc) {
             options->minLength = strtol(argv[++i], &end, 10);
             if (*end)
                 return false;
@@ -65,11 +150,6 @@ static bool ParseOptions(int argc, char **argv, int first, DialogOptions *option
             return false;
     }
     return true;
-}
-
-static UINT_PTR StartCancelTimer(const DialogOptions &options)
-{
-    return options.cancelAfter >= 0 ? SetTimer(NULL, 0, (UINT)options.cancelAfter, PressCancel) : 0;
 }
 
 static const char *PassphraseResultName(LONG result)
@@ -117,7 +197,7 @@ static LONG AskForKind(const QelDll &dll, const char *kind, const DialogOptions 
 int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
 {
     DialogOptions options;
-    if (argc < 2 || !IsPassphraseKind(argv[1]) || !ParseOptions(argc, argv, 2, &options))
+    if (argc < 2 || !IsPassphraseKind(argv[1]) || !ParseOptions(argc, argv, 2, true, &options))
         return EXIT_USAGE;
     if (options.bold) {
         if (!HaveExport((void *)dll.SetPWColors, "SetPWColors"))
@@ -127,10 +207,9 @@ int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
     char buffer[QEL_PWD_MAX_LENGTH + 1];
     LONG length = 0;
     bool haveExport;
-    UINT_PTR timer = StartCancelTimer(options);
+    StartDriving(options);
     LONG result = AskForKind(dll, argv[1], options, buffer, sizeof buffer, &length, &haveExport);
-    if (timer)
-        KillTimer(NULL, timer);
+    StopDriving();
     if (!haveExport)
         return EXIT_NO_DLL;  // HaveExport said which one
     // the pass phrase itself is never printed: only that one came, and its length
@@ -165,17 +244,16 @@ int RunRandomCommand(const QelDll &dll, int argc, char **argv)
     if (argc < 2)
         return EXIT_USAGE;
     long bits = strtol(argv[1], &end, 10);
-    if (*end || bits <= 0 || !ParseOptions(argc, argv, 2, &options))
+    if (*end || bits <= 0 || !ParseOptions(argc, argv, 2, false, &options))
         return EXIT_USAGE;
     if (!HaveExport((void *)dll.QELW_Rand_Accum, "QELW_Rand_Accum"))
         return EXIT_NO_DLL;
     if (options.bold && HaveExport((void *)dll.SetPWColors, "SetPWColors"))
         dll.SetPWColors(0, 0xFFFFFF, 0, 0);
     DemoBitsNeeded = bits;
-    UINT_PTR timer = StartCancelTimer(options);
+    StartDriving(options);
     LONG result = dll.QELW_Rand_Accum(bits, DemoAccumulator, NULL);
-    if (timer)
-        KillTimer(NULL, timer);
+    StopDriving();
     printf("result %ld (%s)\n", (long)result,
            result == QEL_RAND_DONE ? "enough bits" : result == QEL_RAND_CANCELLED ? "cancelled" : "no dialog");
     return result == QEL_RAND_DONE ? EXIT_DONE : EXIT_FAILED;

@@ -10,8 +10,10 @@
 //   qelhost random BITS [options]       the random-bits dialog with a demonstration accumulator
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
-// otherwise) and reported on stderr, except in the dialog commands, where a person answers. Exit code: 0 done, 1 the library reported a failure,
-// 2 bad arguments, 3 the DLL or an export is missing.
+// otherwise) and reported on stderr, except in the dialog commands, where a person answers
+// (their --type, --ok and --cancel-after do a person's part in the dialog itself).
+// Exit code: 0 done, 1 the library reported a failure, 2 bad arguments, 3 the DLL or an
+// export is missing.
 //
 // A new command is one function and one row of the Commands table.
 #include <fcntl.h>
@@ -275,12 +277,16 @@ static const Command Commands[] = {
      CmdSettings, false},
     {"analyze", "FILE...", "what Analyze finds in each file, and whether IsTextFile takes it for text",
      CmdAnalyze, false},
-    {"passphrase", "KIND [--show] [--again] [--bold] [--min LENGTH NONLETTERS] [--cancel-after MS]",
+    {"passphrase", "KIND [--show] [--again] [--bold] [--min LENGTH NONLETTERS] [--type TEXT] [--ok] [--cancel-after MS]",
      "a pass-phrase dialog with sample texts; prints the result and the length, never the pass phrase "
-     "(KIND: sign-file, sign-key, decrypt, idea-decrypt, access, custom, keygen, idea-encrypt)",
+     "(KIND: sign-file, sign-key, decrypt, idea-decrypt, access, custom, keygen, idea-encrypt). "
+     "Once the dialog is up, --type types TEXT into the focused entry, --ok then presses OK and "
+     "--cancel-after presses Cancel MS later",
      CmdPassphrase, true},
-    {"random", "BITS [--bold] [--cancel-after MS]",
-     "the random-bits dialog; a demonstration accumulator prints every event", CmdRandom, true},
+    {"random", "BITS [--bold] [--type TEXT] [--cancel-after MS]",
+     "the random-bits dialog; a demonstration accumulator prints every event. Once the dialog is "
+     "up, --type types TEXT (one key press each) and --cancel-after presses Cancel MS later",
+     CmdRandom, true},
     {"help", "[COMMAND]", "this text", CmdHelp, false},
 };
 

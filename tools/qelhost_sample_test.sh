@@ -143,9 +143,63 @@ done
 actual=$(host random 64 --cancel-after 0 2>&1)
 [ "$actual" = "result 1 (cancelled)" ] || fail "random: '$actual'"
 
+# ---- the dialog commands with keys typed (--type) and OK pressed (--ok) for the person ----
+# The demonstration accumulator's lines carry the time and the key data: the time is masked
+# and the key data shows as its number of digits.
+mask_events() {
+    sed -E 's/  time [0-9]+  extra "[0-9]+" \(([0-9]+)\)/  digits \1/'
+}
+
+# dialog_case EXIT EXPECTED_OUTPUT ARGUMENT...
+dialog_case() {
+    local want_status=$1 want=$2
+    shift 2
+    actual=$(host "$@" 2>&1 | mask_events)
+    status=${PIPESTATUS[0]}
+    [ "$status" = "$want_status" ] && [ "$actual" = "$want" ] ||
+        fail "$*: exit $status:$(diff <(echo "$want") <(echo "$actual"))"
+}
+
+# each single-entry kind hands over what was typed (its length only); an empty entry is a
+# pass phrase too; a space is typed like any other key
+for kind in sign-file sign-key decrypt idea-decrypt access custom; do
+    dialog_case 0 'result 0 (ok), length 6' passphrase $kind --type secret --ok
+    dialog_case 0 'result 0 (ok), length 6' passphrase $kind --show --again --type secret --ok
+done
+dialog_case 0 'result 0 (ok), length 0' passphrase access --ok
+dialog_case 0 'result 0 (ok), length 13' passphrase sign-file --type 'correct horse' --ok
+# typing alone leaves the dialog up until Cancel, which hands nothing over
+dialog_case 1 'result 1 (cancelled), length 0' passphrase access --type secret --cancel-after 50
+dialog_case 1 'result 1 (cancelled), length 0' passphrase keygen --type 'correct horse 1' --cancel-after 50
+
+# every key press reaches the accumulator, which counts 6 bits for a key unless it repeats
+# the last one; the dialog ends by itself at 0 and later keys are not typed
+dialog_case 1 "$(printf '%s\n' \
+    'key   0x00000041  digits 7  still needed 58' \
+    'key   0x00000042  digits 7  still needed 52' \
+    'key   0x00000043  digits 7  still needed 46' \
+    'key   0x00000044  digits 7  still needed 40' \
+    'key   0x00000045  digits 7  still needed 34' \
+    'key   0x00000046  digits 7  still needed 28' \
+    'key   0x00000047  digits 7  still needed 22' \
+    'key   0x00000048  digits 7  still needed 16' \
+    'result 1 (cancelled)')" random 64 --type abcdefgh --cancel-after 100
+dialog_case 1 "$(printf '%s\n' \
+    'key   0x00000041  digits 7  still needed 14' \
+    'key   0x00000041  digits 7  still needed 14' \
+    'key   0x00000042  digits 7  still needed 8' \
+    'result 1 (cancelled)')" random 20 --type aab --cancel-after 100
+for typed in ab abcd; do
+    dialog_case 0 "$(printf '%s\n' \
+        'key   0x00000041  digits 7  still needed 6' \
+        'key   0x00000042  digits 7  still needed 0' \
+        'result 0 (enough bits)')" random 12 --type $typed
+done
+
 # ---- bad arguments: usage on stderr, exit 2 ----
 for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "analyze" \
-            "passphrase" "passphrase nosuch" "passphrase access --min 8" "passphrase access --cancel-after x" "random" "random 0" "random 8 --bogus" "nosuch"; do
+            "passphrase" "passphrase nosuch" "passphrase access --min 8" "passphrase access --cancel-after x" "passphrase access --type" \
+            "random" "random 0" "random 8 --bogus" "random 8 --type" "random 8 --ok" "random 8 --show" "nosuch"; do
     # shellcheck disable=SC2086
     err=$(host $args 2>&1 >/dev/null)
     status=$?
