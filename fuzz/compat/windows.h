@@ -22,6 +22,10 @@ typedef int32_t BOOL;
 typedef unsigned char BYTE;
 typedef uint16_t WORD;
 typedef uint32_t COLORREF;
+typedef intptr_t INT_PTR;  /* pointer-sized, as on Windows */
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
 
 typedef void *HANDLE;
 typedef void *HWND;
