@@ -25,3 +25,9 @@ host count --signer 0xA11CE001 sample/pubring.pkr
 host count --mode 2 --alg 1,3 sample/secring.skr
 host settings --install sample/settings/QELW_32.INI
 host analyze sample/analyze/*
+# The dialogs, headless: the host types for the user and presses OK (or lets the typed keys
+# collect the bits). At a display (QEL_WINE_DISPLAY=x11) leave out --type and --ok to use
+# them yourself.
+host passphrase sign-file --type 'correct horse' --ok
+host passphrase access --again --type secret --ok
+host random 24 --type qwer
