@@ -2,7 +2,6 @@
 #include <string.h>
 #include <gtest/gtest.h>
 #include "passphrase_fixture.h"
-#include "iat_patch.h"
 #include "secret_scan.h"
 
 HMODULE Library()
@@ -13,36 +12,6 @@ HMODULE Library()
 DLGPROC ExportedProc(const char *name)
 {
     return (DLGPROC)(void *)GetProcAddress(Library(), name);
-}
-
-// ---- DialogBoxParamA recorder ----
-
-typedef INT_PTR(WINAPI *DialogBoxParamFn)(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM);
-static DialogSpy *ActiveSpy;
-
-DialogSpy::DialogSpy(bool fail) : failing(fail)
-{
-    ActiveSpy = this;
-    original_ = PatchImport(Library(), "USER32.dll", "DialogBoxParamA", (void *)&Recorder);
-    if (!original_)
-        ADD_FAILURE() << "the library does not import DialogBoxParamA";
-}
-
-DialogSpy::~DialogSpy()
-{
-    if (original_)
-        PatchImport(Library(), "USER32.dll", "DialogBoxParamA", original_);
-    ActiveSpy = NULL;
-}
-
-INT_PTR WINAPI DialogSpy::Recorder(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure,
-                                   LPARAM param)
-{
-    DialogSpy *spy = ActiveSpy;
-    spy->requests.push_back({instance, IS_INTRESOURCE(name) ? (int)(ULONG_PTR)name : -1, owner, procedure});
-    if (spy->failing)
-        return -1;
-    return ((DialogBoxParamFn)spy->original_)(instance, name, owner, procedure, param);
 }
 
 // ---- looking at a dialog ----

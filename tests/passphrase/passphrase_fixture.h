@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 #include "dialog_driver.h"
+#include "dialog_spy.h"
 #include "msgbox_watcher.h"
 #include "qelw2x_32.h"
 #include "resources/resource.h"
@@ -34,32 +35,6 @@ const size_t BufferSlack = 8;  // sentinel bytes past the size passed
 
 HMODULE Library();
 DLGPROC ExportedProc(const char *name);  // the DLL's own address, not the import stub
-
-// One call of DialogBoxParamA made by the library.
-struct DialogRequest {
-    HINSTANCE instance;
-    int templateId;  // -1 when the template was named by a string
-    HWND owner;
-    DLGPROC procedure;
-};
-
-// Routes the library's DialogBoxParamA through a recorder while alive; with `failing`, the
-// recorder answers -1 as the system does when a dialog cannot be made. One at a time.
-class DialogSpy {
-public:
-    explicit DialogSpy(bool failing = false);
-    ~DialogSpy();
-    DialogSpy(const DialogSpy &) = delete;
-    DialogSpy &operator=(const DialogSpy &) = delete;
-
-    bool failing;
-    std::vector<DialogRequest> requests;
-
-private:
-    static INT_PTR WINAPI Recorder(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure,
-                                   LPARAM param);
-    void *original_;
-};
 
 // The controls whose texts a snapshot keeps, when the dialog has them.
 const int TextControls[] = {IDC_PWD_TEXT1, IDC_PWD_USER_ID, IDC_PWD_TEXT3, IDC_PWD_FILE_NAME,

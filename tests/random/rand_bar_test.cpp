@@ -52,7 +52,6 @@ TEST(RandomBar, OneEventSplitsTheBarByTheShareCollected)
         LONG width = 0;
         std::string row;
         DialogDriver driver([&](HWND dlg) {
-            ShowNow(dlg);
             width = BarWidth(dlg);
             FillBar(GetDlgItem(dlg, IDC_RAND_BAR), Red);
             MoveMouse(dlg, 1, 1);
@@ -75,7 +74,6 @@ TEST(RandomBar, AnswerFarBelowZeroFillsTheBar)
     LONG width = 0;
     std::string row;
     DialogDriver driver([&](HWND dlg) {
-        ShowNow(dlg);
         width = BarWidth(dlg);
         MoveMouse(dlg, 1, 1);
         row = BarRow(GetDlgItem(dlg, IDC_RAND_BAR));
@@ -102,7 +100,6 @@ TEST(RandomBar, RedrawnAtEachEvent)
     LONG width = 0;
     std::vector<std::string> rows;
     DialogDriver driver([&](HWND dlg) {
-        ShowNow(dlg);
         HWND bar = GetDlgItem(dlg, IDC_RAND_BAR);
         width = BarWidth(dlg);
         for (const auto &s : steps) {
@@ -130,7 +127,6 @@ TEST(RandomBar, RepaintAfterAnEventKeepsTheShare)
     LONG width = 0;
     std::string repainted;
     DialogDriver driver([&](HWND dlg) {
-        ShowNow(dlg);
         HWND bar = GetDlgItem(dlg, IDC_RAND_BAR);
         width = BarWidth(dlg);
         MoveMouse(dlg, 1, 1);
@@ -154,7 +150,6 @@ TEST(RandomBar, RepaintBeforeTheFirstEventDrawsTheBar)
         LONG width = 0;
         std::string painted, repainted;
         DialogDriver driver([&](HWND dlg) {
-            ShowNow(dlg);
             HWND bar = GetDlgItem(dlg, IDC_RAND_BAR);
             width = BarWidth(dlg);
             FillBar(bar, Red);
@@ -198,7 +193,6 @@ TEST(RandomGdi, EverythingMadeIsGivenBack)
         GdiLedger ledger;
         ASSERT_TRUE(ledger.ok());
         DialogDriver driver([&](HWND dlg) {
-            ShowNow(dlg);
             for (int id : {IDC_RAND_COUNT, IDC_RAND_ENTRY, IDC_RAND_BAR, IDCANCEL})
                 childFonts.push_back((HGDIOBJ)SendDlgItemMessageA(dlg, id, WM_GETFONT, 0, 0));
             HWND edit = GetDlgItem(dlg, IDC_RAND_ENTRY);

@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <gtest/gtest.h>
 #include "dialog_driver.h"
+#include "dialog_spy.h"
 #include "help_recorder.h"
 #include "rand_support.h"
 #include "resources/resource.h"
@@ -217,7 +218,6 @@ TEST(RandomAnswers, CountFollowsTheAnswersAndTheLastEndsTheDialog)
         std::vector<std::string> shown;
         bool openAfterLast = false;
         DialogDriver driver([&](HWND dlg) {
-            ShowNow(dlg);
             log.dialog = dlg;
             HWND edit = GetDlgItem(dlg, IDC_RAND_ENTRY);
             for (size_t i = 0; i < c.answers.size(); i++) {
@@ -268,7 +268,6 @@ TEST(RandomAnswers, NoAccumulatorWaitsForCancel)
     std::string shown;
     bool open = false;
     DialogDriver driver([&](HWND dlg) {
-        ShowNow(dlg);
         HWND edit = GetDlgItem(dlg, IDC_RAND_ENTRY);
         MoveMouse(dlg, 5, 6);
         PressKey(edit, 'Q', 0x00100001);
@@ -385,39 +384,22 @@ TEST(RandomHelp, HelpAndContextMenuOpenTheContextHelpFile)
 
 // ---- no dialog ----
 
-static struct {
-    int calls;
-    HINSTANCE instance;
-    LPCSTR name;
-    HWND owner;
-    DLGPROC procedure;
-} NoDialog;
-
-static INT_PTR WINAPI FailingDialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM)
-{
-    NoDialog.calls++;
-    NoDialog.instance = instance;
-    NoDialog.name = name;
-    NoDialog.owner = owner;
-    NoDialog.procedure = procedure;
-    return -1;
-}
-
 TEST(RandomNoDialog, MinusOneWhenTheDialogCannotBeMade)
 {
-    HWND owner = (HWND)0x1234;  // never used as a window: the stand-in makes none
+    HWND owner = (HWND)0x1234;  // never used as a window: the spy makes none
+    std::vector<DialogRequest> requests;
     {
         AccumulatorLog log;
-        DllImportPatch patch("USER32.dll", "DialogBoxParamA", (void *)&FailingDialogBoxParamA);
-        ASSERT_TRUE(patch.ok());
+        DialogSpy spy(true);
         EXPECT_EQ(RunDialog(512, Accumulate, owner), QEL_RAND_NO_DIALOG);
         EXPECT_TRUE(log.events.empty());
+        requests = spy.requests;
     }
-    ASSERT_EQ(NoDialog.calls, 1);
-    EXPECT_EQ(NoDialog.instance, (HINSTANCE)QelDll());
-    EXPECT_EQ(NoDialog.name, MAKEINTRESOURCEA(IDD_RANDOM_BITS));
-    EXPECT_EQ(NoDialog.owner, owner);
-    EXPECT_EQ((void *)NoDialog.procedure, (void *)GetProcAddress(QelDll(), "RandomBitsDlgProc"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].instance, (HINSTANCE)QelDll());
+    EXPECT_EQ(requests[0].templateId, IDD_RANDOM_BITS);
+    EXPECT_EQ(requests[0].owner, owner);
+    EXPECT_EQ((void *)requests[0].procedure, (void *)GetProcAddress(QelDll(), "RandomBitsDlgProc"));
 
     // the import is back: the real dialog comes again
     DialogDriver driver([](HWND dlg) { Click(dlg, IDCANCEL); });

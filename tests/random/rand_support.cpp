@@ -1,6 +1,5 @@
 #include <stdio.h>
 #include <gtest/gtest.h>
-#include "iat_patch.h"
 #include "rand_support.h"
 #include "resources/resource.h"
 
@@ -50,17 +49,6 @@ LONG CALLBACK Accumulate(DWORD value, DWORD timeStamp, const char *extra, LONG e
 
 // ---- the DLL's imports ----
 
-DllImportPatch::DllImportPatch(const char *dll, const char *function, void *replacement)
-    : dll_(dll), function_(function), original_(PatchImport(QelDll(), dll, function, replacement))
-{
-}
-
-DllImportPatch::~DllImportPatch()
-{
-    if (original_)
-        PatchImport(QelDll(), dll_, function_, original_);
-}
-
 static DWORD Tick;
 
 static DWORD WINAPI FakeGetTickCount(void)
@@ -68,7 +56,7 @@ static DWORD WINAPI FakeGetTickCount(void)
     return Tick;
 }
 
-FixedTick::FixedTick(DWORD tick) : patch_("KERNEL32.dll", "GetTickCount", (void *)&FakeGetTickCount)
+FixedTick::FixedTick(DWORD tick) : patch_(QelDll(), "KERNEL32.dll", "GetTickCount", (void *)&FakeGetTickCount)
 {
     Tick = tick;
 }
@@ -124,11 +112,11 @@ static int WINAPI LedgerReleaseDC(HWND window, HDC dc)
 }
 
 GdiLedger::GdiLedger()
-    : brush_("GDI32.dll", "CreateSolidBrush", (void *)&LedgerCreateSolidBrush),
-      font_("GDI32.dll", "CreateFontIndirectA", (void *)&LedgerCreateFontIndirectA),
-      delete_("GDI32.dll", "DeleteObject", (void *)&LedgerDeleteObject),
-      getDc_("USER32.dll", "GetDC", (void *)&LedgerGetDC),
-      releaseDc_("USER32.dll", "ReleaseDC", (void *)&LedgerReleaseDC)
+    : brush_(QelDll(), "GDI32.dll", "CreateSolidBrush", (void *)&LedgerCreateSolidBrush),
+      font_(QelDll(), "GDI32.dll", "CreateFontIndirectA", (void *)&LedgerCreateFontIndirectA),
+      delete_(QelDll(), "GDI32.dll", "DeleteObject", (void *)&LedgerDeleteObject),
+      getDc_(QelDll(), "USER32.dll", "GetDC", (void *)&LedgerGetDC),
+      releaseDc_(QelDll(), "USER32.dll", "ReleaseDC", (void *)&LedgerReleaseDC)
 {
     Ledger = this;
 }
@@ -160,13 +148,6 @@ std::string EditText(HWND dialog)
     char text[256] = "";
     GetDlgItemTextA(dialog, IDC_RAND_ENTRY, text, sizeof text);
     return text;
-}
-
-void ShowNow(HWND dialog)
-{
-    if (!IsWindowVisible(dialog))
-        ShowWindow(dialog, SW_SHOWNORMAL);
-    UpdateWindow(dialog);
 }
 
 // ---- the progress bar ----

@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "iat_patch.h"
 #include "qelw2x_32.h"
 
 HMODULE QelDll();
@@ -46,22 +47,6 @@ LONG CALLBACK Accumulate(DWORD value, DWORD timeStamp, const char *extra, LONG e
 
 // ---- the DLL's imports ----
 
-// Replaces one import of qelw2x_32.dll while alive. ok() is false when the DLL does not
-// import it (the test then fails on ASSERT_TRUE(patch.ok())).
-class DllImportPatch {
-public:
-    DllImportPatch(const char *dll, const char *function, void *replacement);
-    ~DllImportPatch();
-    DllImportPatch(const DllImportPatch &) = delete;
-    DllImportPatch &operator=(const DllImportPatch &) = delete;
-    bool ok() const { return original_ != NULL; }
-    void *original() const { return original_; }
-
-private:
-    const char *dll_, *function_;
-    void *original_;
-};
-
 // The DLL's GetTickCount answers a fixed value.
 class FixedTick {
 public:
@@ -70,7 +55,7 @@ public:
     bool ok() const { return patch_.ok(); }
 
 private:
-    DllImportPatch patch_;
+    ImportPatch patch_;
 };
 
 // The GDI objects and device contexts the DLL makes and gives back while alive: brushes
@@ -88,7 +73,7 @@ public:
     std::vector<COLORREF> brushColours;
 
 private:
-    DllImportPatch brush_, font_, delete_, getDc_, releaseDc_;
+    ImportPatch brush_, font_, delete_, getDc_, releaseDc_;
 };
 
 // ---- steps for scripts ----
@@ -96,12 +81,6 @@ private:
 void MoveMouse(HWND window, int x, int y);              // WM_MOUSEMOVE, as the system sends it
 void PressKey(HWND window, WPARAM vk, LPARAM keyData);  // WM_KEYDOWN
 std::string EditText(HWND dialog);                      // the text of the edit 302
-
-// The modal loop shows its dialog once its queue is empty, but a script may run before that
-// (the driver's timer can already be due): until the dialog is shown its windows have no
-// pixels, and IsWindowVisible cannot tell an ended dialog from one not yet shown. This
-// shows and paints it as the loop would.
-void ShowNow(HWND dialog);
 
 // ---- the progress bar ----
 

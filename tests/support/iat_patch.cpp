@@ -35,3 +35,15 @@ void *PatchImport(HMODULE module, const char *dllName, const char *function, voi
     }
     return NULL;
 }
+
+ImportPatch::ImportPatch(HMODULE module, const char *dllName, const char *function, void *replacement)
+    : module_(module), dllName_(dllName), function_(function),
+      original_(module ? PatchImport(module, dllName, function, replacement) : NULL)
+{
+}
+
+ImportPatch::~ImportPatch()
+{
+    if (original_)
+        PatchImport(module_, dllName_, function_, original_);
+}

@@ -9,4 +9,21 @@
 // module does not import that function from that DLL.
 void *PatchImport(HMODULE module, const char *dllName, const char *function, void *replacement);
 
+// The same while alive: the entry is put back at the end. ok() is false when the module
+// does not import the function (nothing was replaced).
+class ImportPatch {
+public:
+    ImportPatch(HMODULE module, const char *dllName, const char *function, void *replacement);
+    ~ImportPatch();
+    ImportPatch(const ImportPatch &) = delete;
+    ImportPatch &operator=(const ImportPatch &) = delete;
+    bool ok() const { return original_ != NULL; }
+    void *original() const { return original_; }
+
+private:
+    HMODULE module_;
+    const char *dllName_, *function_;
+    void *original_;
+};
+
 #endif
