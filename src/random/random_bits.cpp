@@ -20,7 +20,8 @@ static const DWORD RandomBitsHelpIds[] = {
 
 static const COLORREF BarBlue = 0xFF0000;  // red 0, green 0, blue 255
 
-LONG ProgressBarSplit(LONG collected, LONG needed, LONG right)
+// The bar's blue part ends at this x: collected / needed of the width, kept within the bar.
+static LONG ProgressBarSplit(LONG collected, LONG needed, LONG right)
 {
     // nothing needed counts as everything collected
     double share = needed > 0 ? (double)collected / (double)needed : 1.0;

@@ -21,7 +21,4 @@ struct RandomBitsState {
 
 extern RandomBitsState RandomBits;
 
-// The bar's blue part ends at this x: collected / needed of the width, kept within the bar.
-LONG ProgressBarSplit(LONG collected, LONG needed, LONG right);
-
 #endif
