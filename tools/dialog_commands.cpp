@@ -10,17 +10,6 @@ static const char SampleUserId[] = "Alice Example <alice@example.org>";
 static const char SampleSignedUserId[] = "Bob Example <bob@example.org>";
 static const char SampleFileName[] = "C:\\Documents\\quarterly report.txt";
 
-static bool IsPassphraseKind(const char *kind)
-{
-    static const char *const Kinds[] = {
-        "sign-file", "sign-key", "decrypt", "idea-decrypt", "access", "custom", "keygen", "idea-encrypt",
-    };
-    for (const char *k : Kinds)
-        if (strcmp(k, kind) == 0)
-            return true;
-    return false;
-}
-
 struct DialogOptions {
     LONG show = 0;              // --show: the pass phrase shows in clear
     LONG firstTry = 1;          // --again: the error line is shown
@@ -168,37 +157,67 @@ static const char *PassphraseResultName(LONG result)
     }
 }
 
-static LONG AskForKind(const QelDll &dll, const char *kind, const DialogOptions &o, char *buffer,
-                       LONG size, LONG *length, bool *haveExport)
+// One row per KIND: the export it calls, and the call with the sample texts.
+struct PassphraseKind {
+    const char *name;
+    const char *exportName;
+    const void *(*exported)(const QelDll &dll);
+    LONG (*ask)(const QelDll &dll, const DialogOptions &o, char *buffer, LONG size, LONG *length);
+};
+
+static const PassphraseKind PassphraseKinds[] = {
+    {"sign-file", "GetPwdForSignFile", [](const QelDll &d) { return (const void *)d.GetPwdForSignFile; },
+     [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
+         return d.GetPwdForSignFile(SampleUserId, b, s, n, SampleFileName, o.show, o.firstTry, NULL);
+     }},
+    {"sign-key", "GetPwdForSignKey", [](const QelDll &d) { return (const void *)d.GetPwdForSignKey; },
+     [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
+         return d.GetPwdForSignKey(SampleUserId, b, s, n, SampleSignedUserId, o.show, o.firstTry, NULL);
+     }},
+    {"decrypt", "GetPwdForDecryptFile", [](const QelDll &d) { return (const void *)d.GetPwdForDecryptFile; },
+     [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
+         return d.GetPwdForDecryptFile(SampleUserId, b, s, n, SampleFileName, o.show, o.firstTry, NULL);
+     }},
+    {"idea-decrypt", "GetIDEADecryptPwd", [](const QelDll &d) { return (const void *)d.GetIDEADecryptPwd; },
+     [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
+         return d.GetIDEADecryptPwd(b, s, n, SampleFileName, o.show, o.firstTry, NULL);
+     }},
+    {"access", "GetPwdForAccess", [](const QelDll &d) { return (const void *)d.GetPwdForAccess; },
+     [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
+         return d.GetPwdForAccess(SampleUserId, b, s, n, o.show, o.firstTry, NULL);
+     }},
+    {"custom", "GetPwdForCustom", [](const QelDll &d) { return (const void *)d.GetPwdForCustom; },
+     [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
+         return d.GetPwdForCustom("Enter the pass phrase of the backup key for User ID:", SampleUserId,
+                                  "It unlocks the archive of last year's mail.", b, s, n, o.show,
+                                  o.firstTry, NULL);
+     }},
+    {"keygen", "GetPwdForKeyGen", [](const QelDll &d) { return (const void *)d.GetPwdForKeyGen; },
+     [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
+         return d.GetPwdForKeyGen(SampleUserId, b, s, n, o.show, o.minLength, o.minNonLetters, NULL);
+     }},
+    {"idea-encrypt", "GetIDEAEncryptPwd", [](const QelDll &d) { return (const void *)d.GetIDEAEncryptPwd; },
+     [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
+         return d.GetIDEAEncryptPwd(b, s, n, SampleFileName, o.show, o.minLength, o.minNonLetters, NULL);
+     }},
+};
+
+static const PassphraseKind *FindPassphraseKind(const char *name)
 {
-    *haveExport = true;
-    if (strcmp(kind, "sign-file") == 0 && HaveExport((void *)dll.GetPwdForSignFile, "GetPwdForSignFile"))
-        return dll.GetPwdForSignFile(SampleUserId, buffer, size, length, SampleFileName, o.show, o.firstTry, NULL);
-    if (strcmp(kind, "sign-key") == 0 && HaveExport((void *)dll.GetPwdForSignKey, "GetPwdForSignKey"))
-        return dll.GetPwdForSignKey(SampleUserId, buffer, size, length, SampleSignedUserId, o.show, o.firstTry, NULL);
-    if (strcmp(kind, "decrypt") == 0 && HaveExport((void *)dll.GetPwdForDecryptFile, "GetPwdForDecryptFile"))
-        return dll.GetPwdForDecryptFile(SampleUserId, buffer, size, length, SampleFileName, o.show, o.firstTry, NULL);
-    if (strcmp(kind, "idea-decrypt") == 0 && HaveExport((void *)dll.GetIDEADecryptPwd, "GetIDEADecryptPwd"))
-        return dll.GetIDEADecryptPwd(buffer, size, length, SampleFileName, o.show, o.firstTry, NULL);
-    if (strcmp(kind, "access") == 0 && HaveExport((void *)dll.GetPwdForAccess, "GetPwdForAccess"))
-        return dll.GetPwdForAccess(SampleUserId, buffer, size, length, o.show, o.firstTry, NULL);
-    if (strcmp(kind, "custom") == 0 && HaveExport((void *)dll.GetPwdForCustom, "GetPwdForCustom"))
-        return dll.GetPwdForCustom("Enter the pass phrase of the backup key for User ID:", SampleUserId,
-                                   "It unlocks the archive of last year's mail.", buffer, size, length,
-                                   o.show, o.firstTry, NULL);
-    if (strcmp(kind, "keygen") == 0 && HaveExport((void *)dll.GetPwdForKeyGen, "GetPwdForKeyGen"))
-        return dll.GetPwdForKeyGen(SampleUserId, buffer, size, length, o.show, o.minLength, o.minNonLetters, NULL);
-    if (strcmp(kind, "idea-encrypt") == 0 && HaveExport((void *)dll.GetIDEAEncryptPwd, "GetIDEAEncryptPwd"))
-        return dll.GetIDEAEncryptPwd(buffer, size, length, SampleFileName, o.show, o.minLength, o.minNonLetters, NULL);
-    *haveExport = false;
-    return 0;
+    for (const PassphraseKind &kind : PassphraseKinds)
+        if (strcmp(kind.name, name) == 0)
+            return &kind;
+    return NULL;
 }
 
 int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
 {
     DialogOptions options;
-    if (argc < 2 || !IsPassphraseKind(argv[1]) || !ParseOptions(argc, argv, 2, true, &options))
+    const PassphraseKind *kind = argc >= 2 ? FindPassphraseKind(argv[1]) : NULL;
+    if (!kind || !ParseOptions(argc, argv, 2, true, &options))
         return EXIT_USAGE;
+    if (!HaveExport(kind->exported(dll), kind->exportName))
+        return EXIT_NO_DLL;
     if (options.bold) {
         if (!HaveExport((void *)dll.SetPWColors, "SetPWColors"))
             return EXIT_NO_DLL;
@@ -206,12 +225,9 @@ int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
     }
     char buffer[QEL_PWD_MAX_LENGTH + 1];
     LONG length = 0;
-    bool haveExport;
     StartDriving(options);
-    LONG result = AskForKind(dll, argv[1], options, buffer, sizeof buffer, &length, &haveExport);
+    LONG result = kind->ask(dll, options, buffer, sizeof buffer, &length);
     StopDriving();
-    if (!haveExport)
-        return EXIT_NO_DLL;  // HaveExport said which one
     // the pass phrase itself is never printed: only that one came, and its length
     SecureZeroMemory(buffer, sizeof buffer);
     printf("result %ld (%s), length %ld\n", (long)result, PassphraseResultName(result), (long)length);
