@@ -26,7 +26,7 @@ for s in "${sources[@]}"; do
     [ -x "$gen" ] && [ "$gen" -nt "$s" ] || stale=1
 done
 if [ $stale = 1 ]; then
-    ${CXX:-g++} -std=c++17 -O2 -Wall -Wextra -I"$root/tests/support" \
+    ${CXX:-g++} -std=c++17 -O2 -Wall -Wextra -Wshadow -Werror -I"$root/tests/support" \
         "$root/bench/genkeyrings.cpp" "$root/tests/support/keyring_builder.cpp" -o "$gen"
     rm -f "$data"/keyring-*.pkr  # a changed generator makes different keyrings
 fi

@@ -12,13 +12,13 @@
 void WINAPI PutTZ2x(LONG)
 {
     TIME_ZONE_INFORMATION zone;
-    int daylight;
+    int daylightRule;
     switch (GetTimeZoneInformation(&zone)) {
     case TIME_ZONE_ID_STANDARD:
-        daylight = 0;
+        daylightRule = 0;
         break;
     case TIME_ZONE_ID_DAYLIGHT:
-        daylight = 1;
+        daylightRule = 1;
         break;
     case TIME_ZONE_ID_UNKNOWN:
         // no daylight rule is fine; change dates without an answer are a zone half set up
@@ -26,12 +26,12 @@ void WINAPI PutTZ2x(LONG)
             QelMessage(GetFocus(), "Time zone is not set.", "QEL Message", QEL_MB_OK);
             return;
         }
-        daylight = 0;
+        daylightRule = 0;
         break;
     default:
         return;
     }
-    _daylight = daylight;
+    _daylight = daylightRule;
     _timezone = zone.Bias * 60L;
     // with TZ gone the runtime takes its zone from the system, not from the variable
     _putenv("TZ=");

@@ -1,0 +1,28 @@
+# The platform-free code of the library: the record list, the keyring reader with its
+# status and date texts, the settings files' lines and text forms, the file type analysis.
+# It makes no window calls (it reports through the messaging function of common/notify.h),
+# so besides going into the DLL it builds natively for the sanitizer and fuzz build in
+# fuzz/. This list is the one place that says which files those are: src/CMakeLists.txt
+# and fuzz/CMakeLists.txt both make their library target from it with qel_core_library.
+set(QEL_CORE_SOURCES
+    common/reclist.cpp
+    common/trace.cpp
+    common/clock.cpp
+    keyring/packet_stream.cpp
+    keyring/key_arena.cpp
+    keyring/reader.cpp
+    keyring/status.cpp
+    settings/ini_lines.cpp
+    settings/settings_text.cpp
+    analyze/armour.cpp
+    analyze/base64.cpp
+    analyze/text_judge.cpp)
+list(TRANSFORM QEL_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+
+# qel_core_library(NAME TYPE): a library target of that type (STATIC or OBJECT) made of the
+# platform-free sources, with the public header and src/ on its include path.
+function(qel_core_library name type)
+    add_library(${name} ${type} ${QEL_CORE_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../include
+                                              ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+endfunction()
