@@ -209,28 +209,34 @@ TEST_F(CountTest, LastCountedKeyStaysWhenNothingIsCounted)
     EXPECT_STREQ(LastCountedUserId, "from before");
 }
 
-TEST_F(CountTest, ReaderStateIsPutBackAfterTheCount)
+// The filters are put back; the cursor is not, since the key it pointed into is gone.
+TEST_F(CountTest, FiltersArePutBackAfterTheCountButNotTheCursor)
 {
     std::string path = Save(FourKeys());
     static const uint32_t keptAlgorithms[] = {3, 0};
     static const char keptSigner[] = "0x12345678";
     static const DWORD countAlgorithms[] = {1, 2, 0};
+    Open(FourKeys());
+    ASSERT_EQ(ReadNextKey(), READ_OK);
+    ReaderState.UserIdCursor = KeyRec.UserIds;
+    CloseKeyringStream();
     SetSearchText("kept search");
-    SignerKeyId = keptSigner;
-    AlgorithmList = keptAlgorithms;
-    RingMode = 7;
-    EXPECT_EQ(Count({path}, 1, "a", countAlgorithms, "0xCAFE0001"), 1);
-    EXPECT_STREQ(SearchText, "kept search");
-    EXPECT_EQ(SignerKeyId, keptSigner);
-    EXPECT_EQ(AlgorithmList, keptAlgorithms);
-    EXPECT_EQ(RingMode, 7);
+    ReaderState.Filters.SignerKeyId = keptSigner;
+    ReaderState.Filters.AlgorithmList = keptAlgorithms;
+    ReaderState.Filters.RingMode = 7;
+    EXPECT_EQ(Count({path}, QEL_RING_PUBLIC, "a", countAlgorithms, "0xCAFE0001"), 1);
+    EXPECT_STREQ(ReaderState.Filters.SearchText, "kept search");
+    EXPECT_EQ(ReaderState.Filters.SignerKeyId, keptSigner);
+    EXPECT_EQ(ReaderState.Filters.AlgorithmList, keptAlgorithms);
+    EXPECT_EQ(ReaderState.Filters.RingMode, 7);
+    EXPECT_EQ(ReaderState.UserIdCursor, nullptr) << "a cursor into a freed key came back";
 }
 
 TEST_F(CountTest, SearchTextLongerThan255CharactersIsCut)
 {
     std::string path = Save(Keyring().SimpleKey(MakeKey(1), {std::string(255, 'x')}));
     EXPECT_EQ(Count({path}, 0, std::string(300, 'x').c_str()), 1);
-    EXPECT_STREQ(SearchText, "");
+    EXPECT_STREQ(ReaderState.Filters.SearchText, "");
 }
 
 // ---- the wait cursor ----

@@ -116,11 +116,11 @@ TEST_F(KeySelTest, OnlyTheRingModeFiltersTheWalk)
     for (const RingModeCase &c : cases) {
         SCOPED_TRACE("ring mode " + std::to_string(c.ringMode));
         SetSearchText("nobody");
-        SignerKeyId = "0x99999999";
-        AlgorithmList = onlyAlgorithm3;
-        RingMode = 77;
+        ReaderState.Filters.SignerKeyId = "0x99999999";
+        ReaderState.Filters.AlgorithmList = onlyAlgorithm3;
+        ReaderState.Filters.RingMode = 77;
         ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), c.ringMode), 0);
-        EXPECT_EQ(RingMode, c.ringMode);
+        EXPECT_EQ(ReaderState.Filters.RingMode, c.ringMode);
         std::vector<std::string> userIds;
         for (std::string u; (u = NextUserId()).compare(0, 7, "result ") != 0;)
             userIds.push_back(u);
@@ -236,7 +236,7 @@ TEST_F(KeySelTest, SecondOpenWhileOpenPromptsAndCancelLeavesTheWalkAlone)
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     ExpectBusyPrompt(boxes.boxes[0], Window());
     EXPECT_EQ(KeySelBusy, 1);
-    EXPECT_EQ(RingMode, QEL_RING_SECRET) << "the cancelled open changed the walk's ring mode";
+    EXPECT_EQ(ReaderState.Filters.RingMode, QEL_RING_SECRET) << "the cancelled open changed the walk's ring mode";
     EXPECT_EQ(NextUserId(), "sec two") << "the first walk goes on";
     EXPECT_EQ(NextUserId(), "result 8");
     EXPECT_EQ(KeySelCloseKeyRing(NULL), 1);

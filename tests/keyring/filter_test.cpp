@@ -84,9 +84,9 @@ TEST_F(ReaderTest, FiltersPassTheKeysTheyDescribe)
         SCOPED_TRACE(c.name);
         Open(ring);
         SetSearchText(c.search);
-        SignerKeyId = c.signer;
-        AlgorithmList = c.algorithms.empty() ? nullptr : c.algorithms.data();
-        RingMode = c.ringMode;
+        ReaderState.Filters.SignerKeyId = c.signer;
+        ReaderState.Filters.AlgorithmList = c.algorithms.empty() ? nullptr : c.algorithms.data();
+        ReaderState.Filters.RingMode = c.ringMode;
         std::vector<std::string> passed;
         int result;
         while ((result = ReadNextMatchingKey()) == 0) {
@@ -113,9 +113,9 @@ TEST_F(ReaderTest, FaultBehindRejectedKeysIsReturned)
 TEST_F(ReaderTest, SearchTextIsCutAt255Characters)
 {
     SetSearchText(std::string(300, 's').c_str());
-    EXPECT_EQ(std::string(SearchText), std::string(255, 's'));
+    EXPECT_EQ(std::string(ReaderState.Filters.SearchText), std::string(255, 's'));
     SetSearchText("short");
-    EXPECT_STREQ(SearchText, "short");
+    EXPECT_STREQ(ReaderState.Filters.SearchText, "short");
 }
 
 // ---- user ID lines ----
@@ -197,7 +197,7 @@ TEST_F(ReaderTest, MatchingKeyGivesAllItsUserIdsNotOnlyTheMatchingOne)
 TEST_F(ReaderTest, NextUserIdLineSkipsKeysOfTheOtherKind)
 {
     Open(LineRing());
-    RingMode = 2;
+    ReaderState.Filters.RingMode = QEL_RING_SECRET;
     int result;
     std::vector<Line> lines = AllLines(&result);
     ASSERT_EQ(lines.size(), 1u);

@@ -6,11 +6,8 @@
 
 void ClearReaderState()
 {
-    SearchText[0] = '\0';
-    SignerKeyId = NULL;
-    AlgorithmList = NULL;
-    RingMode = 0;
-    UserIdCursor = NULL;
+    ReaderState.Filters = KeyFilters();
+    ReaderState.UserIdCursor = NULL;
 }
 
 std::vector<std::string> UserIdTexts()
@@ -69,7 +66,6 @@ void ReaderTest::Open(const kb::Bytes &bytes)
     if (KeyringStreamOpen())
         CloseKeyringStream();
     FreeKey();
-    UserIdCursor = NULL;
     FILE *f = fopen(Save(bytes).c_str(), "rb");
     ASSERT_NE(f, nullptr);
     AttachKeyringStream(f);

@@ -412,7 +412,7 @@ TEST_F(ReaderTest, FreeKeyEmptiesTheRecordAndTheCursor)
 {
     Open(Keyring().Key(MakeKey(0x12121212)).Trust(0x20).Revocation(1).UserId("u").Sig(0x10, 2));
     ASSERT_EQ(ReadNextKey(), 0);
-    UserIdCursor = KeyRec.UserIds;
+    ReaderState.UserIdCursor = KeyRec.UserIds;
     FreeKey();
     EXPECT_EQ(KeyRec.Body, nullptr);
     EXPECT_EQ(KeyRec.UserIds, nullptr);
@@ -421,7 +421,7 @@ TEST_F(ReaderTest, FreeKeyEmptiesTheRecordAndTheCursor)
     EXPECT_EQ(KeyRec.Bits, 0);
     EXPECT_EQ(KeyRec.Trust, 0u);
     EXPECT_EQ(KeyRec.Revoked, 0u);
-    EXPECT_EQ(UserIdCursor, nullptr);
+    EXPECT_EQ(ReaderState.UserIdCursor, nullptr);
     FreeKey();  // an empty record frees again harmlessly
     EXPECT_EQ(KeyRec.UserIds, nullptr);
 }

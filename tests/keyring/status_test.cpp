@@ -56,7 +56,7 @@ TEST(FormatDate, IgnoresTheTimeZone)
         _tzset();
         EXPECT_STREQ(FormatDate(82800), "1970/01/01");
         EXPECT_STREQ(FormatDate(3600), "1970/01/01");
-        char wide[DATE_TEXT_SIZE];
+        char wide[QEL_DATE_TEXT_SIZE];
         FormatDateWide(82800, wide);
         EXPECT_STREQ(wide, "1970/01/01");
     }
@@ -82,11 +82,11 @@ TEST(FormatDate, WideFormWritesDatesPast2038)
 {
     for (const WideDateCase &c : WideDates) {
         SCOPED_TRACE(std::to_string(c.t));
-        char text[DATE_TEXT_SIZE + 4];
+        char text[QEL_DATE_TEXT_SIZE + 4];
         memset(text, '#', sizeof text);
         FormatDateWide(c.t, text);
         EXPECT_STREQ(text, c.text);
-        EXPECT_EQ(memcmp(text + DATE_TEXT_SIZE, "####", 4), 0) << "written past the buffer";
+        EXPECT_EQ(memcmp(text + QEL_DATE_TEXT_SIZE, "####", 4), 0) << "written past the buffer";
     }
 }
 
