@@ -107,10 +107,16 @@ HWND KeySelTest::Window()
     return window_;
 }
 
+std::string ResultText(LONG result)
+{
+    return "result " + std::to_string(result);
+}
+
 std::string KeySelTest::NextUserId()
 {
-    char userId[256], keyId[12], created[12], expiry[12], usage[3] = "", status[4];
+    char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
+    char expiry[QEL_DATE_TEXT_SIZE], usage[QEL_USAGE_TEXT_SIZE] = "", status[QEL_STATUS_TEXT_SIZE];
     LONG bits, validity, algorithm;
     LONG r = KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry, &validity, &algorithm, usage, status);
-    return r == 0 ? std::string(userId) : "result " + std::to_string(r);
+    return r == QEL_OK ? std::string(userId) : ResultText(r);
 }

@@ -41,18 +41,18 @@ struct HeaderCase {
 };
 
 static const HeaderCase HeaderCases[] = {
-    {"one-byte length 0xB4 is 180", {0xB4, 0xB4}, 0, 13, 180},
-    {"two-byte length 0x01 0x00 is 256", {0x99, 0x01, 0x00}, 0, 6, 256},
-    {"four-byte length, most significant first", {0x9A, 0x00, 0x01, 0x02, 0x03}, 0, 6, 0x00010203},
-    {"four-byte length is unsigned", {0x9A, 0xFF, 0xFF, 0xFF, 0xFE}, 0, 6, 0xFFFFFFFE},
-    {"bits 6 and 7 are not examined", {0x34, 0x05}, 0, 13, 5},
-    {"bit 6 alone", {0x74, 0x05}, 0, 13, 5},
-    {"type 0", {0x80, 0x00}, 0, 0, 0},
-    {"type 15", {0xBC, 0x07}, 0, 15, 7},
-    {"length form 3 keeps the type", {0xB7, 0x01}, 9, 13, 0},
-    {"no length byte keeps the type", {0xB4}, 10, 13, 0},
-    {"two-byte length cut short", {0x99, 0x01}, 10, 6, 0},
-    {"four-byte length cut short", {0x9A, 0x00, 0x00, 0x01}, 10, 6, 0},
+    {"one-byte length 0xB4 is 180", {0xB4, 0xB4}, READ_OK, PKT_USER_ID, 180},
+    {"two-byte length 0x01 0x00 is 256", {0x99, 0x01, 0x00}, READ_OK, PKT_PUBLIC_KEY, 256},
+    {"four-byte length, most significant first", {0x9A, 0x00, 0x01, 0x02, 0x03}, READ_OK, PKT_PUBLIC_KEY, 0x00010203},
+    {"four-byte length is unsigned", {0x9A, 0xFF, 0xFF, 0xFF, 0xFE}, READ_OK, PKT_PUBLIC_KEY, 0xFFFFFFFE},
+    {"bits 6 and 7 are not examined", {0x34, 0x05}, READ_OK, PKT_USER_ID, 5},
+    {"bit 6 alone", {0x74, 0x05}, READ_OK, PKT_USER_ID, 5},
+    {"type 0", {0x80, 0x00}, READ_OK, 0, 0},
+    {"type 15", {0xBC, 0x07}, READ_OK, 15, 7},
+    {"length form 3 keeps the type", {0xB7, 0x01}, READ_BAD_FORM, PKT_USER_ID, 0},
+    {"no length byte keeps the type", {0xB4}, READ_BAD_LENGTH, PKT_USER_ID, 0},
+    {"two-byte length cut short", {0x99, 0x01}, READ_BAD_LENGTH, PKT_PUBLIC_KEY, 0},
+    {"four-byte length cut short", {0x9A, 0x00, 0x00, 0x01}, READ_BAD_LENGTH, PKT_PUBLIC_KEY, 0},
 };
 
 TEST_F(ReaderTest, PacketHeaderGivesTypeAndLengthInEveryForm)
@@ -60,17 +60,17 @@ TEST_F(ReaderTest, PacketHeaderGivesTypeAndLengthInEveryForm)
     for (const HeaderCase &c : HeaderCases) {
         SCOPED_TRACE(c.name);
         Bytes file = c.bytes;
-        if (c.result == 0)
+        if (c.result == READ_OK)
             file.insert(file.end(), {0x88, 0x00});
         Open(file);
         uint32_t type = 0xEEEE, length = 0xEEEE;
         ASSERT_EQ(ReadPacketHeader(&type, &length), c.result);
         EXPECT_EQ(type, c.type);
-        if (c.result != 0)
+        if (c.result != READ_OK)
             continue;
         EXPECT_EQ(length, c.length);
-        ASSERT_EQ(ReadPacketHeader(&type, &length), 0) << "the header took more or less than its bytes";
-        EXPECT_EQ(type, 2u);
+        ASSERT_EQ(ReadPacketHeader(&type, &length), READ_OK) << "the header took more or less than its bytes";
+        EXPECT_EQ(type, (uint32_t)PKT_SIGNATURE);
         EXPECT_EQ(length, 0u);
     }
 }
@@ -79,26 +79,26 @@ TEST_F(ReaderTest, PacketHeaderAtTheEndGivesEight)
 {
     Open(Bytes{});
     uint32_t type, length;
-    EXPECT_EQ(ReadPacketHeader(&type, &length), 8);
+    EXPECT_EQ(ReadPacketHeader(&type, &length), READ_END);
 }
 
 TEST_F(ReaderTest, PeekShowsTheNextTypeWithoutTakingIt)
 {
     Open(Bytes{0xB4, 0x00, 0xB0, 0x00});
     uint32_t type = 0, length = 0;
-    ASSERT_EQ(PeekPacketType(&type), 0);
-    EXPECT_EQ(type, 13u);
-    ASSERT_EQ(PeekPacketType(&type), 0);
-    EXPECT_EQ(type, 13u) << "a second peek sees the same packet";
-    ASSERT_EQ(ReadPacketHeader(&type, &length), 0);
-    EXPECT_EQ(type, 13u);
-    ASSERT_EQ(PeekPacketType(&type), 0);
-    EXPECT_EQ(type, 12u);
-    ASSERT_EQ(ReadPacketHeader(&type, &length), 0);
-    EXPECT_EQ(type, 12u);
-    EXPECT_EQ(PeekPacketType(&type), 8);
-    EXPECT_EQ(PeekPacketType(&type), 8);
-    EXPECT_EQ(ReadPacketHeader(&type, &length), 8);
+    ASSERT_EQ(PeekPacketType(&type), READ_OK);
+    EXPECT_EQ(type, (uint32_t)PKT_USER_ID);
+    ASSERT_EQ(PeekPacketType(&type), READ_OK);
+    EXPECT_EQ(type, (uint32_t)PKT_USER_ID) << "a second peek sees the same packet";
+    ASSERT_EQ(ReadPacketHeader(&type, &length), READ_OK);
+    EXPECT_EQ(type, (uint32_t)PKT_USER_ID);
+    ASSERT_EQ(PeekPacketType(&type), READ_OK);
+    EXPECT_EQ(type, (uint32_t)PKT_TRUST);
+    ASSERT_EQ(ReadPacketHeader(&type, &length), READ_OK);
+    EXPECT_EQ(type, (uint32_t)PKT_TRUST);
+    EXPECT_EQ(PeekPacketType(&type), READ_END);
+    EXPECT_EQ(PeekPacketType(&type), READ_END);
+    EXPECT_EQ(ReadPacketHeader(&type, &length), READ_END);
 }
 
 // ---- one key ----
@@ -119,9 +119,9 @@ TEST_F(ReaderTest, KeyRecordHoldsTheKeyItsUserIdsAndSignatures)
     Open(ring);
     MessageBoxWatcher &boxes = Boxes();
 
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     Bytes body = kb::KeyBody(spec);
-    EXPECT_EQ(KeyRec.PacketType, 5u);
+    EXPECT_EQ(KeyRec.PacketType, (uint32_t)PKT_SECRET_KEY);
     ASSERT_NE(KeyRec.Body, nullptr);
     ASSERT_EQ(KeyRec.BodyLength, body.size());
     EXPECT_EQ(memcmp(KeyRec.Body, body.data(), body.size()), 0);
@@ -163,7 +163,7 @@ TEST_F(ReaderTest, KeyRecordHoldsTheKeyItsUserIdsAndSignatures)
     EXPECT_EQ(second->NextUserId, nullptr);
 
     FreeKey();
-    EXPECT_EQ(ReadNextKey(), 8);
+    EXPECT_EQ(ReadNextKey(), READ_END);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
 }
 
@@ -176,7 +176,7 @@ TEST_F(ReaderTest, KeyIdIsTheLastFourBytesOfTheModulus)
         KeySpec spec = MakeKey(0x9E3779B9);
         spec.bits = bits;
         Open(Keyring().Key(spec).UserId("u"));
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
         EXPECT_STREQ(KeyRec.KeyId, "0x9E3779B9");
         EXPECT_EQ(KeyRec.Bits, bits);
         FreeKey();
@@ -205,7 +205,7 @@ TEST_F(ReaderTest, CreationDateIsTheUtcDayOrEmpty)
         KeySpec spec = MakeKey(0x11112222);
         spec.created = c.created;
         Open(Keyring().Key(spec).UserId("dated"));
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
         EXPECT_STREQ(KeyRec.Created, c.text);
         EXPECT_EQ(UserIdTexts(), std::vector<std::string>{"dated"}) << "the key is read on";
         FreeKey();
@@ -233,7 +233,7 @@ TEST_F(ReaderTest, TrustAndRevocationBeforeTheFirstUserId)
     for (const KeyPrefixCase &c : cases) {
         SCOPED_TRACE(c.name);
         Open(Keyring().Key(MakeKey(0x0000AAAA)).Raw(c.prefix.bytes()).UserId("u").Trust(0x03));
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
         EXPECT_EQ(KeyRec.Trust, c.trust);
         EXPECT_EQ(KeyRec.Revoked, c.revoked);
         ASSERT_NE(KeyRec.UserIds, nullptr);
@@ -253,14 +253,14 @@ TEST_F(ReaderTest, PacketsInEveryLengthFormReadAlike)
         Open(Keyring().Key(spec, form).Packet(kb::TRUST, {0x20}, form)
                  .UserId("formed", form).Packet(kb::SIGNATURE, kb::SignatureBody(0x10, 0xABCD), form)
                  .Key(MakeKey(0x77777777)).UserId("next"));
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
         EXPECT_EQ(KeyRec.KeyId, kb::KeyIdText(spec.keyId));
         EXPECT_EQ(KeyRec.Trust, 0x20u);
         EXPECT_EQ(UserIdTexts(), std::vector<std::string>{"formed"});
         ASSERT_NE(KeyRec.UserIds->Sigs, nullptr);
         EXPECT_STREQ(KeyRec.UserIds->Sigs->SignerKeyId, "0x0000ABCD");
         FreeKey();
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
         EXPECT_STREQ(KeyRec.KeyId, "0x77777777");
         FreeKey();
     }
@@ -289,12 +289,12 @@ TEST_F(ReaderTest, KeyEndsAtTheFirstPacketAfterItsUserIdsThatIsNoUserId)
     };
     for (const Expected &e : expected) {
         SCOPED_TRACE(e.keyId);
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
         EXPECT_STREQ(KeyRec.KeyId, e.keyId);
         EXPECT_EQ(UserIdTexts(), e.userIds);
         FreeKey();
     }
-    EXPECT_EQ(ReadNextKey(), 8);
+    EXPECT_EQ(ReadNextKey(), READ_END);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
 }
 
@@ -309,20 +309,20 @@ TEST_F(ReaderTest, OtherPacketWhereAKeyShouldStartIsReportedAndSkipped)
     Open(ring);
     MessageBoxWatcher &boxes = Boxes();
 
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     EXPECT_STREQ(KeyRec.KeyId, "0xAAAA0001");
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     ExpectReaderWarning(boxes.boxes[0], SkipText(12));
     FreeKey();
 
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     EXPECT_STREQ(KeyRec.KeyId, "0xBBBB0002");
     EXPECT_EQ(UserIdTexts(), std::vector<std::string>{"b"});
     ASSERT_EQ(boxes.boxes.size(), 3u) << boxes.Summary();
     ExpectReaderWarning(boxes.boxes[1], SkipText(14));
     ExpectReaderWarning(boxes.boxes[2], SkipText(13));
     FreeKey();
-    EXPECT_EQ(ReadNextKey(), 8);
+    EXPECT_EQ(ReadNextKey(), READ_END);
     EXPECT_EQ(boxes.boxes.size(), 3u);
 }
 
@@ -345,7 +345,7 @@ TEST_F(ReaderTest, KeyWithoutUserIdIsReported)
         SCOPED_TRACE(c.name);
         Open(c.ring);
         MessageBoxWatcher &boxes = Boxes();
-        EXPECT_EQ(ReadNextKey(), 16);
+        EXPECT_EQ(ReadNextKey(), READ_NO_USER_ID);
         ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
         ExpectReaderWarning(boxes.boxes[0], NoUserIdText(c.hexType));
         FreeKey();
@@ -371,20 +371,20 @@ TEST_F(ReaderTest, EndOfFileEndsTheKeyringOrTheKey)
     Keyring withUid = Keyring(key).UserId("last one");
     Keyring withSig = Keyring(withUid).Sig(0x10, 5);
     const EndCase cases[] = {
-        {"empty keyring", {}, {8}},
-        {"right after the key packet", key.bytes(), {8}},
-        {"after the key's trust", Keyring(key).Trust(1).bytes(), {8}},
-        {"after the key's revocation", Keyring(key).Revocation(1).bytes(), {8}},
-        {"inside the key packet body", Cut(key, 1), {8}},
-        {"inside the key packet header", key.Truncated(1), {10}},
-        {"after a user ID", withUid.bytes(), {0, 8}},
-        {"after a user ID's trust", Keyring(withUid).Trust(1).bytes(), {0, 8}},
-        {"inside a user ID body", Cut(withUid, 3), {0, 8}},
-        {"after a signature", withSig.bytes(), {0, 8}},
-        {"after a signature's trust", Keyring(withSig).Trust(2).bytes(), {0, 8}},
-        {"inside a signature body", Cut(withSig, 1), {8}},
-        {"at the tag byte of the next key", Keyring(withUid).Raw({0x99}).bytes(), {0, 10}},
-        {"at a next key with length form 3", Keyring(withUid).Raw({0x9B, 0, 0}).bytes(), {0, 9}},
+        {"empty keyring", {}, {READ_END}},
+        {"right after the key packet", key.bytes(), {READ_END}},
+        {"after the key's trust", Keyring(key).Trust(1).bytes(), {READ_END}},
+        {"after the key's revocation", Keyring(key).Revocation(1).bytes(), {READ_END}},
+        {"inside the key packet body", Cut(key, 1), {READ_END}},
+        {"inside the key packet header", key.Truncated(1), {READ_BAD_LENGTH}},
+        {"after a user ID", withUid.bytes(), {READ_OK, READ_END}},
+        {"after a user ID's trust", Keyring(withUid).Trust(1).bytes(), {READ_OK, READ_END}},
+        {"inside a user ID body", Cut(withUid, 3), {READ_OK, READ_END}},
+        {"after a signature", withSig.bytes(), {READ_OK, READ_END}},
+        {"after a signature's trust", Keyring(withSig).Trust(2).bytes(), {READ_OK, READ_END}},
+        {"inside a signature body", Cut(withSig, 1), {READ_END}},
+        {"at the tag byte of the next key", Keyring(withUid).Raw({0x99}).bytes(), {READ_OK, READ_BAD_LENGTH}},
+        {"at a next key with length form 3", Keyring(withUid).Raw({0x9B, 0, 0}).bytes(), {READ_OK, READ_BAD_FORM}},
     };
     for (const EndCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -401,17 +401,17 @@ TEST_F(ReaderTest, EndOfFileEndsTheKeyringOrTheKey)
 TEST_F(ReaderTest, UserIdCutByTheEndOfFileEndsTheKey)
 {
     Open(Cut(Keyring().Key(MakeKey(0x5A5A5A5A)).UserId("whole").UserId("cut short"), 3));
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     ASSERT_EQ(UserIdTexts().size(), 2u);
     EXPECT_EQ(UserIdTexts()[0], "whole");
     FreeKey();
-    EXPECT_EQ(ReadNextKey(), 8);
+    EXPECT_EQ(ReadNextKey(), READ_END);
 }
 
 TEST_F(ReaderTest, FreeKeyEmptiesTheRecordAndTheCursor)
 {
     Open(Keyring().Key(MakeKey(0x12121212)).Trust(0x20).Revocation(1).UserId("u").Sig(0x10, 2));
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     ReaderState.UserIdCursor = KeyRec.UserIds;
     FreeKey();
     EXPECT_EQ(KeyRec.Body, nullptr);
@@ -432,7 +432,7 @@ TEST_F(ReaderTest, UserIdOf255BytesIsKeptWhole)
 {
     std::string text(255, 'w');
     Open(Keyring().Key(MakeKey(0x25525500)).UserId(text).Trust(3));
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     ASSERT_NE(KeyRec.UserIds, nullptr);
     EXPECT_EQ(std::string(KeyRec.UserIds->Text), text);
     EXPECT_EQ(KeyRec.UserIds->Trust, 3u);
@@ -492,7 +492,7 @@ TEST_F(ReaderTest, LengthsBeyondARecordAreCutAndShortBodiesReadAsZero)
     for (PromiseCase &c : PromiseCases()) {
         SCOPED_TRACE(c.name);
         Open(c.ring.Key(MakeKey(0x0E0E0E0E)).UserId("next key"));
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
         EXPECT_STREQ(KeyRec.KeyId, c.keyId);
         EXPECT_EQ(KeyRec.Trust, c.keyTrust);
         EXPECT_EQ(UserIdTexts(), c.userIds);
@@ -504,11 +504,11 @@ TEST_F(ReaderTest, LengthsBeyondARecordAreCutAndShortBodiesReadAsZero)
             EXPECT_EQ(KeyRec.UserIds->Sigs->SigClass, c.sigClass);
         }
         FreeKey();
-        ASSERT_EQ(ReadNextKey(), 0) << "the packet after the odd one is read as written";
+        ASSERT_EQ(ReadNextKey(), READ_OK) << "the packet after the odd one is read as written";
         EXPECT_STREQ(KeyRec.KeyId, "0x0E0E0E0E");
         EXPECT_EQ(UserIdTexts(), std::vector<std::string>{"next key"});
         FreeKey();
-        EXPECT_EQ(ReadNextKey(), 8);
+        EXPECT_EQ(ReadNextKey(), READ_END);
     }
 }
 
@@ -520,7 +520,7 @@ TEST_F(ReaderTest, HugeLengthOfAStrayPacketSkipsToTheEnd)
     ring.Raw(kb::Header(kb::TRUST, 0xFFFFFFFB, kb::FOUR_BYTES)).Key(MakeKey(0x77777777)).UserId("unreachable");
     Open(ring);
     MessageBoxWatcher &boxes = Boxes({IDOK});
-    EXPECT_EQ(ReadNextKey(), 8);
+    EXPECT_EQ(ReadNextKey(), READ_END);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     ExpectReaderWarning(boxes.boxes[0], SkipText(12));
 }
@@ -534,9 +534,10 @@ static void ReadToTheEnd(int limit)
         for (const UserIdRec *u = KeyRec.UserIds; u; u = u->NextUserId)
             EXPECT_NE(memchr(u->Text, '\0', sizeof u->Text), nullptr) << "user ID text without end";
         FreeKey();
-        if (result == 0)
+        if (result == READ_OK)
             continue;
-        EXPECT_TRUE(result == 8 || result == 9 || result == 10 || result == 15 || result == 16)
+        EXPECT_TRUE(result == READ_END || result == READ_BAD_FORM || result == READ_BAD_LENGTH ||
+                    result == READ_NO_MEMORY || result == READ_NO_USER_ID)
             << "result " << result;
         return;
     }
@@ -550,7 +551,7 @@ TEST_F(ReaderTest, OversizedUserIdStaysInsideItsText)
              .Key(MakeKey(0x40040040)).UserId("after"));
     Boxes();  // the reader may warn
     int result = ReadNextKey();
-    if (result == 0) {
+    if (result == READ_OK) {
         for (const UserIdRec *u = KeyRec.UserIds; u; u = u->NextUserId) {
             ASSERT_NE(memchr(u->Text, '\0', sizeof u->Text), nullptr);
             EXPECT_EQ(text.compare(0, strlen(u->Text), u->Text), 0) << "a cut text is the start of the user ID";
@@ -571,12 +572,12 @@ TEST_F(ReaderTest, KeyBodyShorterThanItsModulusIsReadInsideTheBody)
         Open(Keyring().Packet(kb::PUBLIC_KEY, Bytes(full.begin(), full.begin() + size)).UserId("short"));
         Boxes();  // the reader may warn
         int result = ReadNextKey();
-        if (result == 0) {
+        if (result == READ_OK) {
             EXPECT_EQ(strlen(KeyRec.KeyId), 10u);
             EXPECT_EQ(strncmp(KeyRec.KeyId, "0x", 2), 0);
         }
         FreeKey();
-        if (result == 0)
+        if (result == READ_OK)
             ReadToTheEnd(10);
     }
 }
@@ -596,7 +597,7 @@ TEST_F(ReaderTest, KeyPacketOfHugeLengthGivesEndOrOutOfMemory)
     ring.Raw(kb::Header(kb::PUBLIC_KEY, 0xFFFFFFF0, kb::FOUR_BYTES)).Raw(kb::KeyBody(MakeKey(1)));
     Open(ring);
     int result = ReadNextKey();
-    EXPECT_TRUE(result == 8 || result == 15) << "result " << result;
+    EXPECT_TRUE(result == READ_END || result == READ_NO_MEMORY) << "result " << result;
 }
 
 // Every cut and every flipped byte of a keyring with all kinds of packets gives only the
@@ -681,7 +682,7 @@ TEST_F(ReaderTest, KeyIsReadAlikeWhereverABlockBoundaryFallsIntoIt)
 {
     Keyring probe = ProbeKey();
     Open(probe);
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     const std::string expected = DescribeKey();
     FreeKey();
 
@@ -692,16 +693,16 @@ TEST_F(ReaderTest, KeyIsReadAlikeWhereverABlockBoundaryFallsIntoIt)
             Keyring ring;
             ring.Raw(FillerKey(boundary - s)).Raw(probe.bytes()).Key(MakeKey(0x7A117A11)).UserId("tail");
             Open(ring);
-            ASSERT_EQ(ReadNextKey(), 0);
+            ASSERT_EQ(ReadNextKey(), READ_OK);
             ASSERT_STREQ(KeyRec.KeyId, "0xF111E700");
             FreeKey();
-            ASSERT_EQ(ReadNextKey(), 0);
+            ASSERT_EQ(ReadNextKey(), READ_OK);
             ASSERT_EQ(DescribeKey(), expected);
             FreeKey();
-            ASSERT_EQ(ReadNextKey(), 0);
+            ASSERT_EQ(ReadNextKey(), READ_OK);
             ASSERT_STREQ(KeyRec.KeyId, "0x7A117A11");
             FreeKey();
-            ASSERT_EQ(ReadNextKey(), 8);
+            ASSERT_EQ(ReadNextKey(), READ_END);
         }
     }
 }
@@ -719,7 +720,7 @@ TEST_F(ReaderTest, KeyWithThousandsOfSignaturesIsHeldWhole)
     ring.Key(MakeKey(0x5A11E500)).UserId("small after big");
     Open(ring);
 
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     int u = 0;
     for (const UserIdRec *uid = KeyRec.UserIds; uid; uid = uid->NextUserId, u++) {
         ASSERT_EQ(std::string(uid->Text), "user " + std::to_string(u));
@@ -732,9 +733,9 @@ TEST_F(ReaderTest, KeyWithThousandsOfSignaturesIsHeldWhole)
     EXPECT_EQ(u, userIds);
     FreeKey();
 
-    ASSERT_EQ(ReadNextKey(), 0);
+    ASSERT_EQ(ReadNextKey(), READ_OK);
     EXPECT_STREQ(KeyRec.KeyId, "0x5A11E500");
     EXPECT_EQ(UserIdTexts(), std::vector<std::string>{"small after big"});
     FreeKey();
-    EXPECT_EQ(ReadNextKey(), 8);
+    EXPECT_EQ(ReadNextKey(), READ_END);
 }

@@ -95,18 +95,18 @@ TEST(FormatDate, WideFormWritesDatesPast2038)
 // The three output buffers of a status, each with guard bytes behind it, pre-filled so that
 // a test sees what was written and what was left alone.
 struct StatusOutputs {
-    char status[4];
+    char status[QEL_STATUS_TEXT_SIZE];
     char guard1[4];
-    char usage[3];
+    char usage[QEL_USAGE_TEXT_SIZE];
     char guard2[4];
-    char expiry[12];
+    char expiry[QEL_DATE_TEXT_SIZE];
     char guard3[4];
 
     StatusOutputs()
     {
         memset(this, '#', sizeof *this);
         strcpy(status, "st");
-        memcpy(usage, "uu", 3);
+        memcpy(usage, "uu", sizeof usage);
         strcpy(expiry, "untouched");
     }
     bool GuardsIntact() const
@@ -166,7 +166,7 @@ protected:
             ring.Revocation(0xCAFE0001);
         ring.UserId("status");
         Open(ring);
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
     }
 };
 
