@@ -84,6 +84,20 @@ void ExpectBusyPrompt(const SeenBox &box, HWND owner)
     EXPECT_EQ(box.owner, owner);
 }
 
+std::string SkipText(int type)
+{
+    return "Expected key packet, found other packet, type " + std::to_string(type) +
+           ".  Skipping it.  Keyring possibly corupt.";
+}
+
+void ExpectReaderWarning(const SeenBox &box, const std::string &text)
+{
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.caption, "");
+    EXPECT_EQ(box.style, (UINT)MB_OK);
+    EXPECT_EQ(box.owner, (HWND)NULL);
+}
+
 void KeySelTest::SetUp()
 {
     ReaderTest::SetUp();

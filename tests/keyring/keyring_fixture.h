@@ -74,6 +74,11 @@ private:
 
 extern const char BusyText[];
 
+// The reader's warning for a packet of this type where a key should start.
+std::string SkipText(int type);
+// The reader's warnings have no owner, an empty caption and only an OK button.
+void ExpectReaderWarning(const SeenBox &box, const std::string &text);
+
 // The busy prompt: Retry and Cancel with the stop icon.
 void ExpectBusyPrompt(const SeenBox &box, HWND owner);
 
