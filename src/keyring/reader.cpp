@@ -41,14 +41,7 @@ bool KeyringStreamOpen(void)
 
 void SetSearchText(const char *text)
 {
-    char *search = ReaderState.Filters.SearchText;
-    if (!text || !*text) {
-        search[0] = '\0';
-        return;
-    }
-    size_t n = strnlen(text, sizeof ReaderState.Filters.SearchText - 1);
-    memcpy(search, text, n);
-    search[n] = '\0';
+    CopyText(ReaderState.Filters.SearchText, text ? text : "", sizeof ReaderState.Filters.SearchText);
 }
 
 // Bits 2 to 5 only, on purpose: bits 6 and 7 are not looked at, so every tag reads as one
@@ -136,7 +129,8 @@ static void FormatKeyIdText(char *out, unsigned b0, unsigned b1, unsigned b2, un
     out[10] = '\0';
 }
 
-unsigned KeyBodyByte(uint32_t i)
+// Body byte i of the current key (0 past what the body holds).
+static unsigned KeyBodyByte(uint32_t i)
 {
     return i < KeyRec.BodyLength ? KeyRec.Body[i] : 0;
 }

@@ -133,9 +133,7 @@ int ReadNextMatchingKey(void);
 void FreeKey(void);
 int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits);
 
-// Body byte i of the current key (0 past what the body holds).
-unsigned KeyBodyByte(uint32_t i);
-// The current key's creation time and validity period, from its body.
+// The current key's creation time and validity period, from its body (0 where it is short).
 uint32_t KeyCreationTime(void);
 uint32_t KeyValidityDays(void);
 

@@ -329,7 +329,7 @@ TEST_F(CountTest, GuardedCountHoldsTheFlagForTheCallOnly)
     EXPECT_EQ(KeySelBusy, 0);
 }
 
-// The key selection holds the flag itself and counts without the guard.
+// A caller that holds the flag itself counts without the guard.
 TEST_F(CountTest, UnguardedCountLeavesTheFlagAlone)
 {
     std::string path = Save(FourKeys());
