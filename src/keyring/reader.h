@@ -97,8 +97,8 @@ struct KeyRecord {
     uint32_t BodyLength;        // bytes held in Body
 };
 
-// Which keys the reader hands out. Whoever borrows the reader (a count, a key list, a
-// dialog) saves these with one copy and puts them back the same way.
+// Which keys the reader hands out. Whoever borrows the reader (CountKeys does) saves these
+// with one copy and puts them back the same way.
 struct KeyFilters {
     char SearchText[QEL_USER_ID_TEXT_SIZE];  // empty: no search filter
     const char *SignerKeyId;                 // null or empty: no signed-by filter
@@ -108,7 +108,8 @@ struct KeyFilters {
 
 // The reader state, library-wide. The cursor and the serial belong to the key in hand and
 // are not part of a save: put back after that key was freed, the cursor would point into
-// freed storage. FreeKey clears the cursor.
+// freed storage and the serial could name texts made for another key. FreeKey clears the
+// cursor.
 struct KeyringReaderState {
     KeyFilters Filters;
     UserIdRec *UserIdCursor;    // the user ID handed out last; null: none of this key yet
