@@ -76,8 +76,9 @@ static bool Walk(const char *path, long *lines, long *keys)
     *lines = *keys = 0;
     if (Dll.KeySelOpenKeyRing(NULL, path, QEL_RING_BOTH) != QEL_OK)
         return false;
-    char userId[256], keyId[12], created[12], expiry[12], usage[3] = "", status[4];
-    char lastKeyId[12] = "";
+    char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
+    char expiry[QEL_DATE_TEXT_SIZE], usage[QEL_USAGE_TEXT_SIZE] = "", status[QEL_STATUS_TEXT_SIZE];
+    char lastKeyId[QEL_KEY_ID_TEXT_SIZE] = "";
     LONG bits, validityDays, algorithmCode, result;
     while ((result = Dll.KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry, &validityDays,
                                           &algorithmCode, usage, status)) == QEL_OK) {

@@ -50,7 +50,7 @@ static bool IsDateText(const char *text)
 
 static void CheckStatusTexts(int64_t now)
 {
-    char status[4], usage[3], expiry[DATE_TEXT_SIZE];
+    char status[QEL_STATUS_TEXT_SIZE], usage[QEL_USAGE_TEXT_SIZE], expiry[QEL_DATE_TEXT_SIZE];
     memset(status, 0x7F, sizeof status);
     memcpy(usage, "?!", 3);
     memcpy(expiry, "unchanged", 10);
@@ -78,11 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     char signerText[16];
     snprintf(signerText, sizeof signerText, (flags & 2) ? "0x%02x%02x%02x%02x" : "0x%02X%02X%02X%02X",
              signer[0], signer[1], signer[2], signer[3]);
-    RingMode = ringMode;
-    SignerKeyId = (flags & 1) ? signerText : NULL;
-    AlgorithmList = (flags & 4) ? algorithms : NULL;
+    KeyFilters &filters = ReaderState.Filters;
+    filters.RingMode = ringMode;
+    filters.SignerKeyId = (flags & 1) ? signerText : NULL;
+    filters.AlgorithmList = (flags & 4) ? algorithms : NULL;
     SetSearchText((flags & 8) ? search.c_str() : "");
-    UserIdCursor = NULL;
+    ReaderState.UserIdCursor = NULL;
 
     // The stream reads its own copy, sized exactly, so that a read past the end shows.
     std::vector<char> copy(ring, ring + ringSize);
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t lines = 0;
     for (;; lines++) {
         FUZZ_CHECK(lines <= ringSize, "more lines than the keyring has bytes");
-        char userId[USER_ID_TEXT_SIZE], keyId[KEY_ID_TEXT_SIZE], created[DATE_TEXT_SIZE];
+        char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
         memset(userId, 0x7F, sizeof userId);
         memset(keyId, 0x7F, sizeof keyId);
         memset(created, 0x7F, sizeof created);
@@ -114,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(bits >= 0 && bits <= 65535, "bit count %d", (int)bits);
         FUZZ_CHECK(KeyRec.PacketType == PKT_PUBLIC_KEY || KeyRec.PacketType == PKT_SECRET_KEY,
                    "packet type %u", (unsigned)KeyRec.PacketType);
-        FUZZ_CHECK(!(ringMode == 1 && KeyRec.PacketType == PKT_SECRET_KEY) &&
-                       !(ringMode == 2 && KeyRec.PacketType == PKT_PUBLIC_KEY),
+        FUZZ_CHECK(!(ringMode == QEL_RING_PUBLIC && KeyRec.PacketType == PKT_SECRET_KEY) &&
+                       !(ringMode == QEL_RING_SECRET && KeyRec.PacketType == PKT_PUBLIC_KEY),
                    "ring mode %d let a key of type %u through", ringMode, (unsigned)KeyRec.PacketType);
         CheckStatusTexts(now);
     }
@@ -127,7 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FreeKey();
     CloseKeyringStream();
-    SignerKeyId = NULL;
-    AlgorithmList = NULL;
+    filters = KeyFilters();  // the signer text and algorithm list were this call's own
     return 0;
 }

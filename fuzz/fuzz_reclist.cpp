@@ -133,7 +133,7 @@ private:
         uint8_t n = in_.Byte();
         if (n >= 250) {
             LONG bad = n == 250 ? 0 : n == 251 ? -1 : n == 252 ? INT32_MIN : -(LONG)(n - 250) * 0x1000000;
-            FUZZ_CHECK(AddRecAtTail(&list_, "x", bad) == 1, "a length of %d was not taken as nothing",
+            FUZZ_CHECK(AddRecAtTail(&list_, "x", bad) == QEL_LIST_ADDED, "a length of %d was not taken as nothing",
                        (int)bad);
             return std::string();
         }
@@ -170,7 +170,7 @@ private:
     {
         LONG n = (LONG)bytes.size();
         LONG r = atHead ? AddRecAtHead(&list_, bytes.data(), n) : AddRecAtTail(&list_, bytes.data(), n);
-        FUZZ_CHECK(r == 1, "adding %d bytes gave %d", (int)n, (int)r);
+        FUZZ_CHECK(r == QEL_LIST_ADDED, "adding %d bytes gave %d", (int)n, (int)r);
         if (n == 0)
             return;
         RecNode *node = atHead ? list_.Recs.First : list_.Recs.Last;
@@ -189,7 +189,7 @@ private:
         RecNode *lastBefore = list_.Recs.Last;
         LONG r = FindAddTail(&list_, key.data(), (LONG)key.size(), &node, &data);
         auto known = found_.find(key);
-        if (r == 2) {
+        if (r == QEL_LIST_APPENDED) {
             FUZZ_CHECK(known == found_.end(), "a key found before was appended again");
             FUZZ_CHECK(!key.empty(), "an empty key was appended");
             FUZZ_CHECK(node && node == list_.Recs.Last && node != lastBefore && data == node->Data,
@@ -201,7 +201,7 @@ private:
             treeSize_++;
             if (isName)
                 names_[key] = node;
-        } else if (r == 1) {
+        } else if (r == QEL_LIST_FOUND) {
             FUZZ_CHECK(node && data == node->Data && where_.count(node) && where_[node]->inTree,
                        "found something that is not a tree record");
             CheckMatch(key, node);
@@ -218,9 +218,9 @@ private:
         RecNode *node = (RecNode *)1;
         char *data = (char *)1;
         LONG r = FindRec(&list_, key.data(), (LONG)key.size(), &node, &data);
-        FUZZ_CHECK(r == 0 || r == 1, "FindRec gave %d", (int)r);
+        FUZZ_CHECK(r == QEL_LIST_NOT_FOUND || r == QEL_LIST_FOUND, "FindRec gave %d", (int)r);
         auto known = found_.find(key);
-        if (r == 0) {
+        if (r == QEL_LIST_NOT_FOUND) {
             FUZZ_CHECK(!node && !data, "not found, yet the outputs are set");
             FUZZ_CHECK(known == found_.end(), "a key that FindAddTail took is lost");
         } else {
@@ -231,7 +231,7 @@ private:
         }
         // Among NUL-terminated names the order is total: found exactly when taken.
         if (isName && onlyNames_)
-            FUZZ_CHECK((r == 1) == (names_.count(key) == 1), "name lookup gave %d", (int)r);
+            FUZZ_CHECK((r == QEL_LIST_FOUND) == (names_.count(key) == 1), "name lookup gave %d", (int)r);
     }
 
     // A found record starts with the key (the key never runs on past it).

@@ -135,9 +135,18 @@ LONG WINAPI FindAddTail(RecList *list, const void *key, LONG k, RecNode **node, 
 /* 0 opened; 7 could not open; 19 busy and the user cancelled */
 LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMode);
 
-/* One call per user ID of each key. Buffers: userId 256, keyId 12, created 12, expiry 12,
- * usage 3, status 4 bytes. expiry is not written for a revoked or disabled key; usage is
- * left alone for an algorithm other than 1 to 3. 0, or 8 at the end, or 9, 10, 15, 16. */
+/* The text buffers KeySelGetNextKey fills, in bytes with the terminator. */
+#define QEL_USER_ID_TEXT_SIZE     256
+#define QEL_KEY_ID_TEXT_SIZE       12   /* "0x" and eight hexadecimal digits */
+#define QEL_DATE_TEXT_SIZE         12   /* "yyyy/mm/dd", or "Never" for the expiry */
+#define QEL_USAGE_TEXT_SIZE         3   /* "es", "e " or "s " */
+#define QEL_STATUS_TEXT_SIZE        4   /* "rev", "dis", "exp", "   " or days left */
+
+/* One call per user ID of each key. Buffers: userId QEL_USER_ID_TEXT_SIZE, keyId
+ * QEL_KEY_ID_TEXT_SIZE, created and expiry QEL_DATE_TEXT_SIZE, usage QEL_USAGE_TEXT_SIZE,
+ * status QEL_STATUS_TEXT_SIZE bytes. expiry is not written for a revoked or disabled key;
+ * usage is left alone for an algorithm other than 1 to 3. 0, or 8 at the end, or 9, 10,
+ * 15, 16. */
 LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits,
                              char *created, char *expiry, LONG *validityDays,
                              LONG *algorithmCode, char *usage, char *status);

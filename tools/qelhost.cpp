@@ -88,8 +88,9 @@ static int CmdList(int argc, char **argv)
         printf("key ID\tbits\tcreated\texpiry\tdays\tusage\tstatus\tuser ID\n");
         do {
             // fresh buffers for every line: expiry and usage are not always written
-            char userId[256] = "", keyId[12] = "", created[12] = "", expiry[12] = "";
-            char usage[3] = "", status[4] = "";
+            char userId[QEL_USER_ID_TEXT_SIZE] = "", keyId[QEL_KEY_ID_TEXT_SIZE] = "";
+            char created[QEL_DATE_TEXT_SIZE] = "", expiry[QEL_DATE_TEXT_SIZE] = "";
+            char usage[QEL_USAGE_TEXT_SIZE] = "", status[QEL_STATUS_TEXT_SIZE] = "";
             LONG bits = 0, validityDays = 0, algorithmCode = 0;
             result = Dll.KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry,
                                           &validityDays, &algorithmCode, usage, status);

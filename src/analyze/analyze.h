@@ -20,6 +20,7 @@ enum {
     DECODED_LINE_MAX = 187,   // room for the bytes of one decoded piece (249 / 4 * 3 = 186)
     TEXT_SAMPLE_SIZE = 512,   // bytes IsTextFile looks at
     FORMAT_SIGNATURE_COUNT = 10,
+    PACKET_TAG_BIT = 0x80,    // set in the first byte of every packet
 };
 
 // The result for a first byte: a packet tag's type (bits 2 to 6) decides; a byte with its

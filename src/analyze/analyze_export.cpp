@@ -27,7 +27,7 @@ LONG WINAPI Analyze(const char *path)
     int first = ReadFirstByte(path);
     if (first == EOF)
         return QEL_ANALYZE_CANNOT_READ;
-    if (first & 0x80)
+    if (first & PACKET_TAG_BIT)
         return ClassifyPacketTag((unsigned char)first);
 
     // text mode: a carriage return and line feed arrive as a line feed, byte 26 ends the data

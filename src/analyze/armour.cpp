@@ -6,9 +6,12 @@
 
 int ClassifyPacketTag(unsigned char byte)
 {
-    if (!(byte & 0x80))
+    if (!(byte & PACKET_TAG_BIT))
         return QEL_ANALYZE_NOTHING;
-    switch (byte & 0x7C) {  // the packet type, in bits 2 to 6
+    // The type is bits 2 to 6, on purpose: a tag with bit 6 set (a header of the newer form)
+    // reads as type 16 or above and is recognised as nothing. The keyring reader looks at
+    // bits 2 to 5 only; each keeps what it has always done.
+    switch (byte & 0x7C) {
     case 0x04:              // type 1, public-key encrypted session key
     case 0x24:              // type 9, conventionally encrypted data
         return QEL_ANALYZE_ENCRYPTED;

@@ -5,6 +5,9 @@
 
 #include <stdint.h>
 
+// Days are whole UTC days: no leap seconds, as in the times keys carry.
+enum { QEL_SECONDS_PER_DAY = 86400 };
+
 int64_t QelNow(void);
 
 #endif

@@ -3,6 +3,7 @@
 #include <share.h>
 #include <stdlib.h>
 #include <string.h>
+#include "common/ascii.h"
 #include "common/fileopen.h"
 #include "common/notify.h"
 
@@ -17,14 +18,7 @@ static const char PromptTail[] =
 // "r+b" and "r+" share as write modes.
 static int SharingModeFor(const char *mode)
 {
-    char lower[8];
-    size_t i;
-    for (i = 0; i < sizeof lower - 1 && mode[i]; i++) {
-        char c = mode[i];
-        lower[i] = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-    }
-    lower[i] = '\0';
-    return (lower[0] == 'r' && lower[1] != '+') ? _SH_DENYWR : _SH_DENYRW;
+    return (AsciiLower(mode[0]) == 'r' && mode[1] != '+') ? _SH_DENYWR : _SH_DENYRW;
 }
 
 // The prompt is sized to the path, so a path of any length fits; should that allocation

@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <windows.h>
 
-// Owner of the retry prompt: set by every key selection call, never cleared.
+// Owner of the retry prompt (null: no owner).
 extern HWND OwnerWindow;
 
 FILE *OpenFileWithRetry(const char *path, const char *mode);

@@ -10,8 +10,12 @@
 #include "qelw2x_32.h"
 #include "common/notify.h"
 
-// H, the size of a node header; library-wide and always the same value.
-static LONG ListHeaderSize = (LONG)sizeof(RecNode);
+// H, the size of a node header.
+static const LONG ListHeaderSize = (LONG)sizeof(RecNode);
+
+// FindAddTail's "nothing was added" (an empty key, or no memory) has the value of
+// QEL_LIST_NO_MEMORY.
+static const LONG LIST_NOT_ADDED = QEL_LIST_NO_MEMORY;
 
 static void LinkAtFront(ListAnchor *anchor, RecNode *node)
 {
@@ -99,10 +103,10 @@ static RecNode *CarveRecord(RecList *list, LONG n)
 static LONG AddRecord(RecList *list, const void *rec, LONG n, int atHead)
 {
     if (n < 1)
-        return 1;
+        return QEL_LIST_ADDED;  // nothing to add
     RecNode *node = CarveRecord(list, n);
     if (!node)
-        return 0;
+        return QEL_LIST_NO_MEMORY;
     if (atHead)
         LinkAtFront(&list->Recs, node);
     else
@@ -112,7 +116,7 @@ static LONG AddRecord(RecList *list, const void *rec, LONG n, int atHead)
     node->Less = NULL;
     memcpy(node->Data, rec, (size_t)n);
     node->Size = n;
-    return 1;
+    return QEL_LIST_ADDED;
 }
 
 // Compares a key with the start of a record like memcmp, but never past the record's own
@@ -159,7 +163,6 @@ extern "C" {
 
 void WINAPI StartList(RecList *list, LONG blockSize)
 {
-    ListHeaderSize = (LONG)sizeof(RecNode);
     if (list->Started)
         QelTrace("StartList() for already started list.");
     memset(&list->Blocks, 0, sizeof list->Blocks);
@@ -232,7 +235,7 @@ LONG WINAPI FindRec(RecList *list, const void *key, LONG k, RecNode **node, char
     CheckStarted(list, "FindRec() for unstarted list.");
     RecNode *found = *FindLink(list, key, k);
     Reached(found, node, data);
-    return found ? 1 : 0;
+    return found ? QEL_LIST_FOUND : QEL_LIST_NOT_FOUND;
 }
 
 LONG WINAPI FindAddTail(RecList *list, const void *key, LONG k, RecNode **node, char **data)
@@ -241,16 +244,16 @@ LONG WINAPI FindAddTail(RecList *list, const void *key, LONG k, RecNode **node, 
     RecNode **link = FindLink(list, key, k);
     if (*link) {
         Reached(*link, node, data);
-        return 1;
+        return QEL_LIST_FOUND;
     }
     RecNode *last = list->Recs.Last;
-    if (k < 1 || !AddRecord(list, key, k, 0) || list->Recs.Last == last) {
+    if (k < 1 || AddRecord(list, key, k, 0) != QEL_LIST_ADDED || list->Recs.Last == last) {
         Reached(NULL, node, data);
-        return 0;  // nothing was added, so nothing joins the tree
+        return LIST_NOT_ADDED;  // so nothing joins the tree
     }
     *link = list->Recs.Last;
     Reached(*link, node, data);
-    return 2;
+    return QEL_LIST_APPENDED;
 }
 
 }  // extern "C"

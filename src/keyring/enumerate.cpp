@@ -9,8 +9,8 @@
 #include "keyring/reader.h"
 
 LONG KeySelBusy;
-char LastCountedKeyId[12];
-char LastCountedUserId[256];
+char LastCountedKeyId[QEL_KEY_ID_TEXT_SIZE];
+char LastCountedUserId[QEL_USER_ID_TEXT_SIZE];
 
 static const char BusyText[] =
     "Another task is using the common Key Selection function.\n"
@@ -32,7 +32,8 @@ LONG WaitForKeySelBusy(HWND owner)
 
 static bool IsInvalidStatus(const char *status)
 {
-    return strcmp(status, "dis") == 0 || strcmp(status, "rev") == 0 || strcmp(status, "exp") == 0;
+    return strcmp(status, StatusDisabled) == 0 || strcmp(status, StatusRevoked) == 0 ||
+           strcmp(status, StatusExpired) == 0;
 }
 
 // Counts the matching keys of the open keyring; reports a read fault under the path.
@@ -41,7 +42,7 @@ static LONG CountOpenKeyring(const char *path, LONG skipInvalid)
     LONG count = 0;
     int r;
     while ((r = ReadNextMatchingKey()) == READ_OK) {
-        char status[4] = "", usage[3] = "", expiry[DATE_TEXT_SIZE];
+        char status[QEL_STATUS_TEXT_SIZE] = "", usage[QEL_USAGE_TEXT_SIZE] = "", expiry[QEL_DATE_TEXT_SIZE];
         if (skipInvalid)
             FormatKeyStatus(status, usage, expiry);
         if (!(skipInvalid && IsInvalidStatus(status))) {
@@ -65,14 +66,15 @@ LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMod
         return QEL_KEYSEL_BUSY_CANCELLED;
     FILE *stream = OpenFileWithRetry(keyringPath, "rb");
     if (!stream) {
+        // the path as the caption, CountKeys' the other way round: each as users have always seen it
         QelMessage(window, "Could not open keyring", keyringPath, QEL_MB_ICONERROR);
         KeySelBusy = 0;
         return QEL_KEYRING_NOT_OPENED;
     }
     AttachKeyringStream(stream);
     FreeKey();
-    RingMode = ringMode;
-    AlgorithmList = NULL;
+    ReaderState.Filters.RingMode = ringMode;
+    ReaderState.Filters.AlgorithmList = NULL;
     return QEL_OK;
 }
 
@@ -81,19 +83,19 @@ struct KeyLineTexts {
     uint32_t keySerial;
     bool made;
     bool hasExpiry;  // revoked and disabled keys leave the caller's expiry text alone
-    char status[4];
-    char expiry[DATE_TEXT_SIZE];
+    char status[QEL_STATUS_TEXT_SIZE];
+    char expiry[QEL_DATE_TEXT_SIZE];
 };
 static KeyLineTexts LineTexts;
 
 static void PutStatusTexts(char *status, char *usage, char *expiry)
 {
-    if (!LineTexts.made || LineTexts.keySerial != KeySerial) {
-        char unusedUsage[3];
+    if (!LineTexts.made || LineTexts.keySerial != ReaderState.KeySerial) {
+        char unusedUsage[QEL_USAGE_TEXT_SIZE];
         LineTexts.expiry[0] = '\0';
         FormatKeyStatus(LineTexts.status, unusedUsage, LineTexts.expiry);
         LineTexts.hasExpiry = LineTexts.expiry[0] != '\0';
-        LineTexts.keySerial = KeySerial;
+        LineTexts.keySerial = ReaderState.KeySerial;
         LineTexts.made = true;
     }
     memcpy(status, LineTexts.status, sizeof LineTexts.status);
@@ -107,18 +109,18 @@ LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits,
                              char *status)
 {
     SetSearchText("");
-    SignerKeyId = NULL;
+    ReaderState.Filters.SignerKeyId = NULL;
     int32_t keyBits = 0;
     int r = NextUserIdLine(userId, keyId, created, &keyBits);
     if (r != READ_OK)
         return r;
     *bits = keyBits;
     PutStatusTexts(status, usage, expiry);
-    *algorithmCode = memcmp(usage, "es", 3) == 0   ? 1
-                     : memcmp(usage, "e ", 3) == 0 ? 2
-                     : memcmp(usage, "s ", 3) == 0 ? 3
-                                                    : 0;
-    *validityDays = (LONG)(KeyBodyByte(5) << 8 | KeyBodyByte(6));
+    // read back from the usage text just made, as it always was: for an algorithm other than
+    // 1 to 3 that text is still the caller's, which gives 0 (or the code of a usage text the
+    // caller's buffer happened to hold)
+    *algorithmCode = (LONG)AlgorithmOfUsage(usage);
+    *validityDays = (LONG)KeyValidityDays();
     return QEL_OK;
 }
 
@@ -137,15 +139,11 @@ LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char 
     if (useBusyGuard && WaitForKeySelBusy(NULL) != QEL_OK)
         return QEL_KEYSEL_BUSY_CANCELLED;
 
-    char savedSearch[sizeof SearchText];
-    memcpy(savedSearch, SearchText, sizeof savedSearch);
-    const char *savedSigner = SignerKeyId;
-    const uint32_t *savedAlgorithms = AlgorithmList;
-    int32_t savedMode = RingMode;
+    const KeyFilters saved = ReaderState.Filters;
     SetSearchText(searchText);
-    SignerKeyId = signerKeyId;
-    AlgorithmList = (const uint32_t *)algorithmList;
-    RingMode = ringMode;
+    ReaderState.Filters.SignerKeyId = signerKeyId;
+    ReaderState.Filters.AlgorithmList = (const uint32_t *)algorithmList;
+    ReaderState.Filters.RingMode = ringMode;
 
     HCURSOR kept = SetCursor(LoadCursorA(NULL, IDC_WAIT));
     ShowCursor(TRUE);
@@ -154,6 +152,7 @@ LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char 
     for (const KeyringList *ring = keyringList; ring; ring = ring->Next) {
         FILE *stream = OpenFileWithRetry(ring->Data, "rb");
         if (!stream) {
+            // the path as the text, KeySelOpenKeyRing's the other way round: each as users know it
             QelMessage(NULL, ring->Data, "QEL: Could not open keyring:", QEL_MB_ICONERROR);
             continue;
         }
@@ -165,10 +164,7 @@ LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char 
     ShowCursor(FALSE);
     SetCursor(kept);
 
-    memcpy(SearchText, savedSearch, sizeof SearchText);
-    SignerKeyId = savedSigner;
-    AlgorithmList = savedAlgorithms;
-    RingMode = savedMode;
+    ReaderState.Filters = saved;
     if (useBusyGuard)
         KeySelBusy = 0;
     return count;

@@ -4,12 +4,13 @@
 #define QEL_KEYRING_ENUMERATE_H
 
 #include <windows.h>
+#include "qelw2x_32.h"
 
-// Set while an enumeration is open, a guarded count runs or a key selection is up.
+// Set while an enumeration is open or a guarded count runs.
 extern LONG KeySelBusy;
 // The key ID text and first user ID of the last key CountKeys counted.
-extern char LastCountedKeyId[12];
-extern char LastCountedUserId[256];
+extern char LastCountedKeyId[QEL_KEY_ID_TEXT_SIZE];
+extern char LastCountedUserId[QEL_USER_ID_TEXT_SIZE];
 
 // Waits for KeySelBusy with the busy prompt (owned by owner) and takes it: 0, or 19 when
 // the user cancelled. An answer other than Retry or Cancel stops waiting and takes it.

@@ -6,6 +6,7 @@
 // lacks reads as 0.
 #include <stdio.h>
 #include <string.h>
+#include "common/ascii.h"
 #include "common/notify.h"
 #include "common/text.h"
 #include "keyring/key_arena.h"
@@ -13,17 +14,15 @@
 #include "keyring/reader.h"
 
 KeyRecord KeyRec;
-char SearchText[USER_ID_TEXT_SIZE];
-const char *SignerKeyId;
-const uint32_t *AlgorithmList;
-int32_t RingMode;
-UserIdRec *UserIdCursor;
-uint32_t KeySerial;
+KeyringReaderState ReaderState;
 
 static PacketStream KeyringStream;
 
-// A modulus is at most 65535 bits: its last byte is body byte 10 + 8191.
-static const uint32_t KEY_BODY_KEPT = 10 + 8192, SIG_BODY_KEPT = 15, USER_ID_KEPT = USER_ID_TEXT_SIZE - 1;
+// The bytes of a body kept: a key's up to the end of the longest modulus (65535 bits), a
+// signature's up to the end of its signer's key ID, a user ID's as many as its text holds.
+static const uint32_t KEY_BODY_KEPT = KEY_BODY_MODULUS + (65535 + 7) / 8,
+                      SIG_BODY_KEPT = SIG_BODY_SIGNER + KEY_ID_BYTES,
+                      USER_ID_KEPT = QEL_USER_ID_TEXT_SIZE - 1;
 
 void AttachKeyringStream(FILE *stream)
 {
@@ -42,15 +41,12 @@ bool KeyringStreamOpen(void)
 
 void SetSearchText(const char *text)
 {
-    if (!text || !*text) {
-        SearchText[0] = '\0';
-        return;
-    }
-    size_t n = strnlen(text, sizeof SearchText - 1);
-    memcpy(SearchText, text, n);
-    SearchText[n] = '\0';
+    CopyText(ReaderState.Filters.SearchText, text ? text : "", sizeof ReaderState.Filters.SearchText);
 }
 
+// Bits 2 to 5 only, on purpose: bits 6 and 7 are not looked at, so every tag reads as one
+// of types 0 to 15, as keyrings have always been read. (The file analysis takes bit 6 in as
+// well: there a tag of the newer form must not pass for a known type.)
 static uint32_t TypeOfTag(int tag)
 {
     return ((uint32_t)tag & 0x3C) >> 2;
@@ -133,9 +129,28 @@ static void FormatKeyIdText(char *out, unsigned b0, unsigned b1, unsigned b2, un
     out[10] = '\0';
 }
 
-unsigned KeyBodyByte(uint32_t i)
+// Body byte i of the current key (0 past what the body holds).
+static unsigned KeyBodyByte(uint32_t i)
 {
     return i < KeyRec.BodyLength ? KeyRec.Body[i] : 0;
+}
+
+static uint32_t KeyBodyNumber(uint32_t offset, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; i++)
+        v = (v << 8) | KeyBodyByte(offset + (uint32_t)i);
+    return v;
+}
+
+uint32_t KeyCreationTime(void)
+{
+    return KeyBodyNumber(KEY_BODY_CREATED, 4);
+}
+
+uint32_t KeyValidityDays(void)
+{
+    return KeyBodyNumber(KEY_BODY_VALIDITY, 2);
 }
 
 static void ShowSkippedPacket(uint32_t type)
@@ -182,15 +197,15 @@ static int ReadKeyPacket(void)
     if (!ReadBodyPrefix(length, KeyRec.Body, kept))
         return READ_END;
 
-    KeyRec.Algorithm = KeyBodyByte(7);
-    KeyRec.Bits = (int32_t)(KeyBodyByte(8) << 8 | KeyBodyByte(9));
-    uint32_t n = ((uint32_t)KeyRec.Bits + 7) / 8;
-    FormatKeyIdText(KeyRec.KeyId, KeyBodyByte(6 + n), KeyBodyByte(7 + n), KeyBodyByte(8 + n),
-                    KeyBodyByte(9 + n));
-    uint32_t created = KeyBodyByte(1) << 24 | KeyBodyByte(2) << 16 | KeyBodyByte(3) << 8 | KeyBodyByte(4);
+    KeyRec.Algorithm = KeyBodyByte(KEY_BODY_ALGORITHM);
+    KeyRec.Bits = (int32_t)KeyBodyNumber(KEY_BODY_MODULUS_BITS, 2);
+    uint32_t keyIdAt = KEY_BODY_MODULUS + ((uint32_t)KeyRec.Bits + 7) / 8 - KEY_ID_BYTES;
+    FormatKeyIdText(KeyRec.KeyId, KeyBodyByte(keyIdAt), KeyBodyByte(keyIdAt + 1), KeyBodyByte(keyIdAt + 2),
+                    KeyBodyByte(keyIdAt + 3));
+    uint32_t created = KeyCreationTime();
     const char *date = created ? FormatDate((int32_t)created) : NULL;
     if (date)
-        memcpy(KeyRec.Created, date, DATE_TEXT_SIZE);
+        memcpy(KeyRec.Created, date, QEL_DATE_TEXT_SIZE);
     return READ_OK;
 }
 
@@ -237,8 +252,9 @@ static int ReadSignature(SigRec ***tail)
     sig->BodyLength = length < SIG_BODY_KEPT ? length : SIG_BODY_KEPT;
     if (!ReadBodyPrefix(length, sig->Body, SIG_BODY_KEPT))
         return READ_END;
-    FormatKeyIdText(sig->SignerKeyId, sig->Body[11], sig->Body[12], sig->Body[13], sig->Body[14]);
-    sig->SigClass = sig->Body[2];
+    const unsigned char *signer = sig->Body + SIG_BODY_SIGNER;
+    FormatKeyIdText(sig->SignerKeyId, signer[0], signer[1], signer[2], signer[3]);
+    sig->SigClass = sig->Body[SIG_BODY_CLASS];
 
     uint32_t next;
     if (PeekPacketType(&next) == READ_OK && next == PKT_TRUST) {
@@ -292,7 +308,7 @@ static int ReadUserId(UserIdRec *uid, bool *more)
 int ReadNextKey(void)
 {
     EmptyKeyRecord();
-    KeySerial++;
+    ReaderState.KeySerial++;
     int r = ReadKeyPacket();
     if (r != READ_OK)
         return r;
@@ -318,65 +334,46 @@ int ReadNextKey(void)
     return READ_OK;
 }
 
-static char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-}
-
-static void LowerCopy(char *to, const char *from, size_t size)
-{
-    size_t i = 0;
-    for (; i + 1 < size && from[i]; i++)
-        to[i] = LowerAscii(from[i]);
-    to[i] = '\0';
-}
-
-static bool SameIgnoringCase(const char *a, const char *b)
-{
-    for (; *a && LowerAscii(*a) == LowerAscii(*b); a++, b++)
-        ;
-    return LowerAscii(*a) == LowerAscii(*b);
-}
-
 // Certifications by the signer count one each, its revocations of a certification minus one.
-static bool PassesSignedBy(void)
+static bool PassesSignedBy(const char *signerKeyId)
 {
-    if (!SignerKeyId || !*SignerKeyId)
+    if (!signerKeyId || !*signerKeyId)
         return true;
     int count = 0;
     for (UserIdRec *u = KeyRec.UserIds; u; u = u->NextUserId)
         for (SigRec *s = u->Sigs; s; s = s->NextSig)
-            if (SameIgnoringCase(s->SignerKeyId, SignerKeyId))
-                count += s->SigClass == 0x30 ? -1 : 1;
+            if (AsciiSameIgnoringCase(s->SignerKeyId, signerKeyId))
+                count += s->SigClass == SIG_CLASS_CERT_REVOCATION ? -1 : 1;
     return count > 0;
 }
 
-static bool PassesSearch(void)
+// The search text is the whole key ID or a part of any user ID, in any case.
+static bool PassesSearch(const char *searchText)
 {
-    if (!SearchText[0])
+    if (!searchText[0])
         return true;
-    char search[USER_ID_TEXT_SIZE], text[USER_ID_TEXT_SIZE];
-    LowerCopy(search, SearchText, sizeof search);
-    LowerCopy(text, KeyRec.KeyId, sizeof text);
+    char search[QEL_USER_ID_TEXT_SIZE], text[QEL_USER_ID_TEXT_SIZE];
+    AsciiLowerCopy(search, searchText, sizeof search);
+    AsciiLowerCopy(text, KeyRec.KeyId, sizeof text);
     if (strcmp(text, search) == 0)
         return true;
     for (UserIdRec *u = KeyRec.UserIds; u; u = u->NextUserId) {
-        LowerCopy(text, u->Text, sizeof text);
+        AsciiLowerCopy(text, u->Text, sizeof text);
         if (strstr(text, search))
             return true;
     }
     return false;
 }
 
-static bool PassesKindAndAlgorithm(void)
+static bool PassesKindAndAlgorithm(int32_t ringMode, const uint32_t *algorithmList)
 {
-    if (RingMode == 1 && KeyRec.PacketType == PKT_SECRET_KEY)
+    if (ringMode == QEL_RING_PUBLIC && KeyRec.PacketType == PKT_SECRET_KEY)
         return false;
-    if (RingMode == 2 && KeyRec.PacketType == PKT_PUBLIC_KEY)
+    if (ringMode == QEL_RING_SECRET && KeyRec.PacketType == PKT_PUBLIC_KEY)
         return false;
-    if (!AlgorithmList || !AlgorithmList[0])
+    if (!algorithmList || !algorithmList[0])
         return true;
-    for (const uint32_t *a = AlgorithmList; *a; a++)
+    for (const uint32_t *a = algorithmList; *a; a++)
         if (*a == KeyRec.Algorithm)
             return true;
     return false;
@@ -388,7 +385,9 @@ int ReadNextMatchingKey(void)
         int r = ReadNextKey();
         if (r != READ_OK)
             return r;
-        if (PassesSignedBy() && PassesSearch() && PassesKindAndAlgorithm())
+        const KeyFilters &f = ReaderState.Filters;
+        if (PassesSignedBy(f.SignerKeyId) && PassesSearch(f.SearchText) &&
+            PassesKindAndAlgorithm(f.RingMode, f.AlgorithmList))
             return READ_OK;
         FreeKey();
     }
@@ -397,24 +396,25 @@ int ReadNextMatchingKey(void)
 void FreeKey(void)
 {
     EmptyKeyRecord();
-    UserIdCursor = NULL;
+    ReaderState.UserIdCursor = NULL;
 }
 
 int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits)
 {
-    if (UserIdCursor && UserIdCursor->NextUserId) {
-        UserIdCursor = UserIdCursor->NextUserId;
+    UserIdRec *&cursor = ReaderState.UserIdCursor;
+    if (cursor && cursor->NextUserId) {
+        cursor = cursor->NextUserId;
     } else {
-        if (UserIdCursor)
+        if (cursor)
             FreeKey();
         int r = ReadNextMatchingKey();
         if (r != READ_OK)
             return r;
-        UserIdCursor = KeyRec.UserIds;
+        cursor = KeyRec.UserIds;
     }
-    CopyText(userId, UserIdCursor->Text, USER_ID_TEXT_SIZE);
-    CopyText(keyId, KeyRec.KeyId, KEY_ID_TEXT_SIZE);
-    CopyText(created, KeyRec.Created, DATE_TEXT_SIZE);
+    CopyText(userId, cursor->Text, QEL_USER_ID_TEXT_SIZE);
+    CopyText(keyId, KeyRec.KeyId, QEL_KEY_ID_TEXT_SIZE);
+    CopyText(created, KeyRec.Created, QEL_DATE_TEXT_SIZE);
     *bits = KeyRec.Bits;
     return READ_OK;
 }

@@ -3,9 +3,10 @@
 // one user ID at a time. Platform-free: it reports through the messaging function only.
 //
 // A starter opens a stream with OpenFileWithRetry ("rb"), attaches it with
-// AttachKeyringStream, sets the filter state and clears UserIdCursor; then calls
-// NextUserIdLine (or ReadNextMatchingKey) until a non-zero result; then closes the stream
-// with CloseKeyringStream. Only one keyring is read at a time.
+// AttachKeyringStream, sets ReaderState.Filters and frees the key in hand (FreeKey, which
+// also clears the cursor); then calls NextUserIdLine (or ReadNextMatchingKey) until a
+// non-zero result; then closes the stream with CloseKeyringStream. Only one keyring is read
+// at a time.
 //
 // A keyring is a sequence of packets: a tag byte (type in bits 2 to 5, length form in bits
 // 0 and 1), a length of 1, 2 or 4 bytes (most significant first), a body. A key is a key
@@ -17,16 +18,23 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include "qelw2x_32.h"
 
+// The reader's results are the keyring exports' result codes, handed on unchanged.
 enum ReaderResult {
     READ_OK = 0,
     READ_END = 8,          // end of file, or a short read
     READ_BAD_FORM = 9,     // length form 3
     READ_BAD_LENGTH = 10,  // the length bytes are missing
-    READ_NO_DATE = 13,     // creation time 0 or not formattable (internal)
     READ_NO_MEMORY = 15,
     READ_NO_USER_ID = 16,  // the packet after a key's trust and signatures is no user ID
 };
+static_assert(READ_OK == QEL_OK, "READ_OK");
+static_assert(READ_END == QEL_END_OF_KEYRING, "READ_END");
+static_assert(READ_BAD_FORM == QEL_BAD_LENGTH_FORM, "READ_BAD_FORM");
+static_assert(READ_BAD_LENGTH == QEL_BAD_LENGTH_BYTES, "READ_BAD_LENGTH");
+static_assert(READ_NO_MEMORY == QEL_OUT_OF_MEMORY, "READ_NO_MEMORY");
+static_assert(READ_NO_USER_ID == QEL_KEY_WITHOUT_USER_ID, "READ_NO_USER_ID");
 
 enum PacketKind {
     PKT_SIGNATURE = 2,
@@ -36,11 +44,32 @@ enum PacketKind {
     PKT_USER_ID = 13,
 };
 
-enum { USER_ID_TEXT_SIZE = 256, KEY_ID_TEXT_SIZE = 12, DATE_TEXT_SIZE = 12 };
+// Where the fields of a key packet's body sit; numbers are most significant byte first.
+// The key ID is the last four bytes of the modulus.
+enum KeyBodyOffset {
+    KEY_BODY_VERSION = 0,
+    KEY_BODY_CREATED = 1,       // 4 bytes: seconds since 1970
+    KEY_BODY_VALIDITY = 5,      // 2 bytes: days the key is valid, 0 for ever
+    KEY_BODY_ALGORITHM = 7,
+    KEY_BODY_MODULUS_BITS = 8,  // 2 bytes
+    KEY_BODY_MODULUS = 10,
+};
+
+// Where the fields of a signature packet's body sit.
+enum SigBodyOffset {
+    SIG_BODY_CLASS = 2,
+    SIG_BODY_SIGNER = 11,       // 4 bytes: the signer's key ID
+};
+
+enum {
+    KEY_ID_BYTES = 4,
+    SIG_CLASS_CERT_REVOCATION = 0x30,  // takes back a certification by the same signer
+    KEY_TRUST_DISABLED = 0x20,         // the bit of a key's trust byte that disables it
+};
 
 struct SigRec {
     unsigned char *Body;        // the first bytes of the signature body (see BodyLength)
-    char SignerKeyId[KEY_ID_TEXT_SIZE];
+    char SignerKeyId[QEL_KEY_ID_TEXT_SIZE];
     uint8_t SigClass;
     uint8_t Trust;
     SigRec *NextSig;
@@ -48,7 +77,7 @@ struct SigRec {
 };
 
 struct UserIdRec {
-    char Text[USER_ID_TEXT_SIZE];
+    char Text[QEL_USER_ID_TEXT_SIZE];
     uint32_t Trust;
     SigRec *Sigs;
     UserIdRec *NextUserId;
@@ -56,33 +85,46 @@ struct UserIdRec {
 
 // The current key. Body holds the key packet's body (bytes past BodyLength read as 0).
 struct KeyRecord {
-    uint32_t PacketType;        // 5 secret key, 6 public key
+    uint32_t PacketType;        // PKT_SECRET_KEY or PKT_PUBLIC_KEY
     unsigned char *Body;
-    char Created[DATE_TEXT_SIZE];
+    char Created[QEL_DATE_TEXT_SIZE];
     int32_t Bits;
     uint32_t Algorithm;
-    char KeyId[KEY_ID_TEXT_SIZE];
+    char KeyId[QEL_KEY_ID_TEXT_SIZE];
     uint32_t Trust;
     uint32_t Revoked;
     UserIdRec *UserIds;
     uint32_t BodyLength;        // bytes held in Body
 };
 
-// The reader state, library-wide.
+// Which keys the reader hands out. Whoever borrows the reader (CountKeys does) saves these
+// with one copy and puts them back the same way.
+struct KeyFilters {
+    char SearchText[QEL_USER_ID_TEXT_SIZE];  // empty: no search filter
+    const char *SignerKeyId;                 // null or empty: no signed-by filter
+    const uint32_t *AlgorithmList;           // null or first entry 0: all algorithms
+    int32_t RingMode;                        // QEL_RING_PUBLIC, QEL_RING_SECRET, other: both
+};
+
+// The reader state, library-wide. The cursor and the serial belong to the key in hand and
+// are not part of a save: put back after that key was freed, the cursor would point into
+// freed storage and the serial could name texts made for another key. FreeKey clears the
+// cursor.
+struct KeyringReaderState {
+    KeyFilters Filters;
+    UserIdRec *UserIdCursor;    // the user ID handed out last; null: none of this key yet
+    uint32_t KeySerial;         // changes with every key read
+};
+
 extern KeyRecord KeyRec;
-extern char SearchText[USER_ID_TEXT_SIZE];   // empty: no search filter
-extern const char *SignerKeyId;               // null or empty: no signed-by filter
-extern const uint32_t *AlgorithmList;         // null or first entry 0: all algorithms
-extern int32_t RingMode;                      // 1 public only, 2 secret only, other both
-extern UserIdRec *UserIdCursor;
-extern uint32_t KeySerial;                    // changes with every key read
+extern KeyringReaderState ReaderState;
 
 // The open keyring. Attaching takes over the stream; closing fcloses it.
 void AttachKeyringStream(FILE *stream);
 void CloseKeyringStream(void);
 bool KeyringStreamOpen(void);
 
-// Sets SearchText, cutting a text longer than 255 characters.
+// Sets the search text filter, cutting a text longer than 255 characters.
 void SetSearchText(const char *text);
 
 int ReadPacketHeader(uint32_t *type, uint32_t *length);
@@ -92,13 +134,19 @@ int ReadNextMatchingKey(void);
 void FreeKey(void);
 int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits);
 
-// Body byte i of the current key (0 past what the body holds).
-unsigned KeyBodyByte(uint32_t i);
+// The current key's creation time and validity period, from its body (0 where it is short).
+uint32_t KeyCreationTime(void);
+uint32_t KeyValidityDays(void);
 
 // "%4d/%02d/%02d" of a time in UTC, in one shared buffer; null for a negative time.
 const char *FormatDate(int32_t t);
-// The same for any time from 1970 on, into a caller's buffer of DATE_TEXT_SIZE bytes.
+// The same for any time from 1970 on, into a caller's buffer of QEL_DATE_TEXT_SIZE bytes.
 void FormatDateWide(int64_t t, char *out);
+
+// The status texts of a key.
+extern const char StatusRevoked[QEL_STATUS_TEXT_SIZE];
+extern const char StatusDisabled[QEL_STATUS_TEXT_SIZE];
+extern const char StatusExpired[QEL_STATUS_TEXT_SIZE];
 
 // Status ("rev", "dis", "exp", "   " or "%3d" days), usage ("es", "e ", "s ") and expiry
 // texts of the current key, as of the time `now`.
@@ -106,5 +154,7 @@ void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry);
 void FormatKeyStatus(char *status, char *usage, char *expiry);
 // The usage text alone; an algorithm other than 1 to 3 leaves the caller's text.
 void FormatKeyUsage(char *usage);
+// The algorithm whose usage text this is (1 to 3), or 0 for any other text.
+uint32_t AlgorithmOfUsage(const char *usage);
 
 #endif

@@ -25,7 +25,8 @@ void FormatDateWide(int64_t t, char *out)
     int64_t year;
     unsigned month, day;
     // a 32-bit division where the time allows it: a 64-bit one is a library call here
-    int64_t days = (t >= 0 && t <= (int64_t)UINT32_MAX) ? (int64_t)((uint32_t)t / 86400u) : t / 86400;
+    int64_t days = (t >= 0 && t <= (int64_t)UINT32_MAX) ? (int64_t)((uint32_t)t / QEL_SECONDS_PER_DAY)
+                                                        : t / QEL_SECONDS_PER_DAY;
     CivilFromDays(days, &year, &month, &day);
     unsigned y = (unsigned)year;
     out[0] = (char)('0' + y / 1000 % 10);
@@ -43,29 +44,21 @@ void FormatDateWide(int64_t t, char *out)
 
 const char *FormatDate(int32_t t)
 {
-    static char text[DATE_TEXT_SIZE];
+    static char text[QEL_DATE_TEXT_SIZE];
     if (t < 0)
         return NULL;
     FormatDateWide(t, text);
     return text;
 }
 
-static uint32_t BodyWord(uint32_t offset, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; i++)
-        v = (v << 8) | KeyBodyByte(offset + (uint32_t)i);
-    return v;
-}
-
 // Today's date text, made again only when the day changes.
 static const char *TodayText(int64_t now)
 {
     static int64_t madeForDay = -1;
-    static char text[DATE_TEXT_SIZE];
-    int64_t day = now > 0 ? now / 86400 : 0;
+    static char text[QEL_DATE_TEXT_SIZE];
+    int64_t day = now > 0 ? now / QEL_SECONDS_PER_DAY : 0;
     if (day != madeForDay) {
-        FormatDateWide(day * 86400, text);
+        FormatDateWide(day * QEL_SECONDS_PER_DAY, text);
         madeForDay = day;
     }
     return text;
@@ -80,46 +73,65 @@ static void FormatDaysLeft(unsigned days, char *out)
     out[3] = '\0';
 }
 
+const char StatusRevoked[QEL_STATUS_TEXT_SIZE] = "rev";
+const char StatusDisabled[QEL_STATUS_TEXT_SIZE] = "dis";
+const char StatusExpired[QEL_STATUS_TEXT_SIZE] = "exp";
+static const char StatusGood[QEL_STATUS_TEXT_SIZE] = "   ";  // valid, with no day count to show
+static const char ExpiryNever[] = "Never";
+
 // The expiry date is compared with today's as text: the fixed year/month/day form makes
 // that a date comparison. Dates are made for any time, so a key that expires after 2038
 // shows its real date, and a key made after `now` counts its days from now.
 void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry)
 {
     if (KeyRec.Revoked) {
-        memcpy(status, "rev", 4);
-    } else if (KeyRec.Trust & 0x20) {
-        memcpy(status, "dis", 4);
+        memcpy(status, StatusRevoked, sizeof StatusRevoked);
+    } else if (KeyRec.Trust & KEY_TRUST_DISABLED) {
+        memcpy(status, StatusDisabled, sizeof StatusDisabled);
     } else {
-        uint32_t validity = BodyWord(5, 2);
+        uint32_t validity = KeyValidityDays();
         if (validity == 0) {
-            memcpy(status, "   ", 4);
-            memcpy(expiry, "Never", 6);
+            memcpy(status, StatusGood, sizeof StatusGood);
+            memcpy(expiry, ExpiryNever, sizeof ExpiryNever);
         } else {
-            int64_t start = BodyWord(1, 4);
-            int64_t expires = start + (int64_t)validity * 86400;
-            int64_t elapsedDays = now > start ? (now - start) / 86400 : 0;
+            int64_t start = KeyCreationTime();
+            int64_t expires = start + (int64_t)validity * QEL_SECONDS_PER_DAY;
+            int64_t elapsedDays = now > start ? (now - start) / QEL_SECONDS_PER_DAY : 0;
             int64_t daysLeft = (int64_t)validity - elapsedDays;
             const char *today = TodayText(now);
             FormatDateWide(expires, expiry);
             if (strcmp(expiry, today) > 0 && daysLeft <= 999)
                 FormatDaysLeft((unsigned)daysLeft, status);
             else if (strcmp(expiry, today) > 0)
-                memcpy(status, "   ", 4);
+                memcpy(status, StatusGood, sizeof StatusGood);
             else
-                memcpy(status, "exp", 4);
+                memcpy(status, StatusExpired, sizeof StatusExpired);
         }
     }
     FormatKeyUsage(usage);
 }
 
+// What a key of each algorithm is good for: encrypting and signing, encrypting, signing.
+struct KeyUsage {
+    uint32_t algorithm;
+    char text[QEL_USAGE_TEXT_SIZE];
+};
+static const KeyUsage KeyUsages[] = {{1, "es"}, {2, "e "}, {3, "s "}};
+
 void FormatKeyUsage(char *usage)
 {
-    switch (KeyRec.Algorithm) {
-    case 1: memcpy(usage, "es", 3); break;
-    case 2: memcpy(usage, "e ", 3); break;
-    case 3: memcpy(usage, "s ", 3); break;
-    default: break;  // the caller's text stays
-    }
+    for (const KeyUsage &u : KeyUsages)
+        if (u.algorithm == KeyRec.Algorithm)
+            memcpy(usage, u.text, sizeof u.text);
+    // any other algorithm leaves the caller's text
+}
+
+uint32_t AlgorithmOfUsage(const char *usage)
+{
+    for (const KeyUsage &u : KeyUsages)
+        if (memcmp(usage, u.text, sizeof u.text) == 0)
+            return u.algorithm;
+    return 0;
 }
 
 void FormatKeyStatus(char *status, char *usage, char *expiry)

@@ -28,6 +28,8 @@ struct HoldCase {
 
 static const HoldCase HoldCases[] = {
     {"reader vs writer", FileHolder::Writing, FileHolder::ShareNothing, "rb", false},
+    // a plain open would get through here: Cancel must not fall back on one
+    {"reader vs writer sharing everything", FileHolder::Writing, FileHolder::ShareAll, "rb", false},
     {"reader vs sharing reader", FileHolder::Reading, FileHolder::ShareRead, "rt", true},
     {"plain r vs sharing reader", FileHolder::Reading, FileHolder::ShareRead, "r", true},
     {"capital RB vs sharing reader", FileHolder::Reading, FileHolder::ShareRead, "RB", true},
@@ -96,7 +98,7 @@ TEST_F(FileOpenTest, DirectoryFailsWithoutAPrompt)
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
 }
 
-TEST_F(FileOpenTest, PromptIsOwnedByTheLastKeySelectionWindow)
+TEST_F(FileOpenTest, PromptIsOwnedByTheOwnerWindow)
 {
     FileHolder holder(path, FileHolder::Writing, FileHolder::ShareNothing);
     HWND owner = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);

@@ -29,7 +29,7 @@ struct Chain {
 class CountTest : public KeySelTest {
 protected:
     // Counts over the given keyrings without the busy guard.
-    LONG Count(std::vector<std::string> paths, LONG ringMode = 0, const char *search = "",
+    LONG Count(std::vector<std::string> paths, LONG ringMode = QEL_RING_BOTH, const char *search = "",
                const DWORD *algorithms = NULL, const char *signer = NULL, LONG skipInvalid = 0)
     {
         Chain chain{paths, {}};
@@ -61,15 +61,15 @@ struct CountCase {
 };
 
 static const CountCase CountCases[] = {
-    {"every key", 0, "", {}, NULL, 4},
-    {"public keys", 1, "", {}, NULL, 2},
-    {"secret keys", 2, "", {}, NULL, 2},
-    {"search in user IDs", 0, "O", {}, NULL, 2},
-    {"search for a key ID", 0, "0x0000000b", {}, NULL, 1},
-    {"algorithm 1", 0, "", {1, 0}, NULL, 2},
-    {"secret keys of algorithm 1", 2, "", {1, 0}, NULL, 1},
-    {"signed by", 0, "", {}, "0xcafe0001", 2},
-    {"public keys signed by", 1, "", {}, "0xCAFE0001", 1},
+    {"every key", QEL_RING_BOTH, "", {}, NULL, 4},
+    {"public keys", QEL_RING_PUBLIC, "", {}, NULL, 2},
+    {"secret keys", QEL_RING_SECRET, "", {}, NULL, 2},
+    {"search in user IDs", QEL_RING_BOTH, "O", {}, NULL, 2},
+    {"search for a key ID", QEL_RING_BOTH, "0x0000000b", {}, NULL, 1},
+    {"algorithm 1", QEL_RING_BOTH, "", {1, 0}, NULL, 2},
+    {"secret keys of algorithm 1", QEL_RING_SECRET, "", {1, 0}, NULL, 1},
+    {"signed by", QEL_RING_BOTH, "", {}, "0xcafe0001", 2},
+    {"public keys signed by", QEL_RING_PUBLIC, "", {}, "0xCAFE0001", 1},
 };
 
 TEST_F(CountTest, CountsTheKeysThatPassTheFilters)
@@ -113,7 +113,7 @@ TEST_F(CountTest, FirstRecordOfAPathListServesAsTheChain)
     StartList(&list, 1024);
     AddRecAtTail(&list, a.c_str(), (LONG)a.size() + 1);
     AddRecAtTail(&list, b.c_str(), (LONG)b.size() + 1);
-    EXPECT_EQ(CountKeys(0, (const KeyringList *)list.Recs.First, "", NULL, NULL, 0, 1), 3);
+    EXPECT_EQ(CountKeys(QEL_RING_BOTH, (const KeyringList *)list.Recs.First, "", NULL, NULL, 0, 1), 3);
     FreeList(&list);
 }
 
@@ -186,16 +186,16 @@ TEST_F(CountTest, SkippingInvalidKeysLeavesOutRevokedDisabledAndExpired)
     ring.Key(MakeKey(0xE0E0E0E0, kb::PUBLIC_KEY, 1, now - 40 * DAY, 30)).UserId("Exp");
     std::string path = Save(ring);
 
-    EXPECT_EQ(Count({path}, 0, "", NULL, NULL, 0), 5);
+    EXPECT_EQ(Count({path}, QEL_RING_BOTH, "", NULL, NULL, 0), 5);
     EXPECT_STREQ(LastCountedKeyId, "0xE0E0E0E0");
     EXPECT_STREQ(LastCountedUserId, "Exp");
 
-    EXPECT_EQ(Count({path}, 0, "", NULL, NULL, 1), 2);
+    EXPECT_EQ(Count({path}, QEL_RING_BOTH, "", NULL, NULL, 1), 2);
     EXPECT_STREQ(LastCountedKeyId, "0xC0C0C0C0") << "the last key counted, not the last key read";
     EXPECT_STREQ(LastCountedUserId, "Eli expires in 5 days");
 
     std::string pair = Save(Keyring().Key(MakeKey(1)).Revocation(Signer).UserId("revoked").Key(MakeKey(2)).UserId("good"));
-    EXPECT_EQ(Count({pair}, 0, "", NULL, NULL, 1), 1);
+    EXPECT_EQ(Count({pair}, QEL_RING_BOTH, "", NULL, NULL, 1), 1);
 }
 
 TEST_F(CountTest, LastCountedKeyStaysWhenNothingIsCounted)
@@ -203,34 +203,40 @@ TEST_F(CountTest, LastCountedKeyStaysWhenNothingIsCounted)
     std::string path = Save(FourKeys());
     strcpy(LastCountedKeyId, "0xFFFFFFFF");
     strcpy(LastCountedUserId, "from before");
-    EXPECT_EQ(Count({path}, 0, "nobody"), 0);
+    EXPECT_EQ(Count({path}, QEL_RING_BOTH, "nobody"), 0);
     EXPECT_EQ(Count({}), 0);
     EXPECT_STREQ(LastCountedKeyId, "0xFFFFFFFF");
     EXPECT_STREQ(LastCountedUserId, "from before");
 }
 
-TEST_F(CountTest, ReaderStateIsPutBackAfterTheCount)
+// The filters are put back; the cursor is not, since the key it pointed into is gone.
+TEST_F(CountTest, FiltersArePutBackAfterTheCountButNotTheCursor)
 {
     std::string path = Save(FourKeys());
     static const uint32_t keptAlgorithms[] = {3, 0};
     static const char keptSigner[] = "0x12345678";
     static const DWORD countAlgorithms[] = {1, 2, 0};
+    Open(FourKeys());
+    ASSERT_EQ(ReadNextKey(), READ_OK);
+    ReaderState.UserIdCursor = KeyRec.UserIds;
+    CloseKeyringStream();
     SetSearchText("kept search");
-    SignerKeyId = keptSigner;
-    AlgorithmList = keptAlgorithms;
-    RingMode = 7;
-    EXPECT_EQ(Count({path}, 1, "a", countAlgorithms, "0xCAFE0001"), 1);
-    EXPECT_STREQ(SearchText, "kept search");
-    EXPECT_EQ(SignerKeyId, keptSigner);
-    EXPECT_EQ(AlgorithmList, keptAlgorithms);
-    EXPECT_EQ(RingMode, 7);
+    ReaderState.Filters.SignerKeyId = keptSigner;
+    ReaderState.Filters.AlgorithmList = keptAlgorithms;
+    ReaderState.Filters.RingMode = 7;
+    EXPECT_EQ(Count({path}, QEL_RING_PUBLIC, "a", countAlgorithms, "0xCAFE0001"), 1);
+    EXPECT_STREQ(ReaderState.Filters.SearchText, "kept search");
+    EXPECT_EQ(ReaderState.Filters.SignerKeyId, keptSigner);
+    EXPECT_EQ(ReaderState.Filters.AlgorithmList, keptAlgorithms);
+    EXPECT_EQ(ReaderState.Filters.RingMode, 7);
+    EXPECT_EQ(ReaderState.UserIdCursor, nullptr) << "a cursor into a freed key came back";
 }
 
 TEST_F(CountTest, SearchTextLongerThan255CharactersIsCut)
 {
     std::string path = Save(Keyring().SimpleKey(MakeKey(1), {std::string(255, 'x')}));
-    EXPECT_EQ(Count({path}, 0, std::string(300, 'x').c_str()), 1);
-    EXPECT_STREQ(SearchText, "");
+    EXPECT_EQ(Count({path}, QEL_RING_BOTH, std::string(300, 'x').c_str()), 1);
+    EXPECT_STREQ(ReaderState.Filters.SearchText, "");
 }
 
 // ---- the wait cursor ----
@@ -260,20 +266,12 @@ static int WINAPI RecordShowCursor(BOOL show)
 
 // Routes this program's cursor calls through the recorders while it lives.
 struct CursorRecorder {
-    void *oldSet, *oldShow;
+    ImportPatch setCursor{GetModuleHandleA(NULL), "USER32.dll", "SetCursor", (void *)&RecordSetCursor};
+    ImportPatch showCursor{GetModuleHandleA(NULL), "USER32.dll", "ShowCursor", (void *)&RecordShowCursor};
     CursorRecorder()
     {
         SetCursorCalls.clear();
         ShowCursorCalls.clear();
-        oldSet = PatchImport(GetModuleHandleA(NULL), "USER32.dll", "SetCursor", (void *)&RecordSetCursor);
-        oldShow = PatchImport(GetModuleHandleA(NULL), "USER32.dll", "ShowCursor", (void *)&RecordShowCursor);
-    }
-    ~CursorRecorder()
-    {
-        if (oldSet)
-            PatchImport(GetModuleHandleA(NULL), "USER32.dll", "SetCursor", oldSet);
-        if (oldShow)
-            PatchImport(GetModuleHandleA(NULL), "USER32.dll", "ShowCursor", oldShow);
     }
 };
 
@@ -289,10 +287,10 @@ TEST_F(CountTest, WaitCursorIsShownForTheCountAndTheOldOnePutBack)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         CursorRecorder recorder;
-        ASSERT_NE(recorder.oldSet, nullptr) << "the count sets no cursor";
-        ASSERT_NE(recorder.oldShow, nullptr) << "the count shows no cursor";
+        ASSERT_TRUE(recorder.setCursor.ok()) << "the count sets no cursor";
+        ASSERT_TRUE(recorder.showCursor.ok()) << "the count shows no cursor";
         Chain chain{c.paths, {}};
-        EXPECT_EQ(CountKeys(0, chain.First(), "", NULL, NULL, 0, 1), c.count);
+        EXPECT_EQ(CountKeys(QEL_RING_BOTH, chain.First(), "", NULL, NULL, 0, 1), c.count);
         ASSERT_EQ(SetCursorCalls.size(), 2u);
         EXPECT_EQ(SetCursorCalls[0].set, wait);
         EXPECT_EQ(SetCursorCalls[1].set, SetCursorCalls[0].returned) << "the cursor it replaced is put back";
@@ -306,16 +304,16 @@ TEST_F(CountTest, WaitCursorIsShownForTheCountAndTheOldOnePutBack)
 TEST_F(CountTest, GuardedCountWhileAWalkIsOpenCancelsWithoutHarm)
 {
     std::string path = Save(FourKeys());
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_PUBLIC), 0);
+    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_PUBLIC), QEL_OK);
     EXPECT_EQ(NextUserId(), "Alice");
     MessageBoxWatcher &boxes = Boxes({IDCANCEL});
     Chain chain{{path}, {}};
-    EXPECT_EQ(CountKeys(0, chain.First(), "", NULL, NULL, 0, 1), 19);
+    EXPECT_EQ(CountKeys(QEL_RING_BOTH, chain.First(), "", NULL, NULL, 0, 1), QEL_KEYSEL_BUSY_CANCELLED);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     ExpectBusyPrompt(boxes.boxes[0], NULL);
     EXPECT_EQ(KeySelBusy, 1);
     EXPECT_EQ(NextUserId(), "Bob") << "the walk goes on";
-    EXPECT_EQ(NextUserId(), "result 8");
+    EXPECT_EQ(NextUserId(), ResultText(QEL_END_OF_KEYRING));
 }
 
 TEST_F(CountTest, GuardedCountHoldsTheFlagForTheCallOnly)
@@ -326,12 +324,12 @@ TEST_F(CountTest, GuardedCountHoldsTheFlagForTheCallOnly)
     LONG busyDuring = -1;
     boxes.whileShown = [&](size_t, const SeenBox &) { busyDuring = KeySelBusy; };
     Chain chain{{missing, path}, {}};
-    EXPECT_EQ(CountKeys(0, chain.First(), "", NULL, NULL, 0, 1), 4);
+    EXPECT_EQ(CountKeys(QEL_RING_BOTH, chain.First(), "", NULL, NULL, 0, 1), 4);
     EXPECT_EQ(busyDuring, 1);
     EXPECT_EQ(KeySelBusy, 0);
 }
 
-// The key selection holds the flag itself and counts without the guard.
+// A caller that holds the flag itself counts without the guard.
 TEST_F(CountTest, UnguardedCountLeavesTheFlagAlone)
 {
     std::string path = Save(FourKeys());
@@ -348,11 +346,11 @@ TEST_F(CountTest, UnguardedCountLeavesTheFlagAlone)
 TEST_F(CountTest, GuardedCountAfterTheWalkIsClosedOnRetry)
 {
     std::string path = Save(FourKeys());
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
+    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), QEL_OK);
     MessageBoxWatcher &boxes = Boxes({IDRETRY});
     boxes.whileShown = [](size_t, const SeenBox &) { KeySelCloseKeyRing(NULL); };
     Chain chain{{path}, {}};
-    EXPECT_EQ(CountKeys(0, chain.First(), "", NULL, NULL, 0, 1), 4);
+    EXPECT_EQ(CountKeys(QEL_RING_BOTH, chain.First(), "", NULL, NULL, 0, 1), 4);
     EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(KeySelBusy, 0);
 }

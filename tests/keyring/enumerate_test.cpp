@@ -11,15 +11,15 @@ using kb::KeySpec;
 
 // The outputs of one KeySelGetNextKey call, pre-filled so that what is left alone shows.
 struct KeyLine {
-    char userId[256] = "u?";
-    char keyId[12] = "k?";
+    char userId[QEL_USER_ID_TEXT_SIZE] = "u?";
+    char keyId[QEL_KEY_ID_TEXT_SIZE] = "k?";
     LONG bits = -7;
-    char created[12] = "c?";
-    char expiry[12] = "untouched";
+    char created[QEL_DATE_TEXT_SIZE] = "c?";
+    char expiry[QEL_DATE_TEXT_SIZE] = "untouched";
     LONG validityDays = -7;
     LONG algorithmCode = -7;
-    char usage[3] = "??";
-    char status[4] = "s?";
+    char usage[QEL_USAGE_TEXT_SIZE] = "??";
+    char status[QEL_STATUS_TEXT_SIZE] = "s?";
 
     LONG Next(HWND window = NULL)
     {
@@ -32,7 +32,7 @@ struct KeyLine {
         return strcmp(userId, fresh.userId) == 0 && strcmp(keyId, fresh.keyId) == 0 && bits == fresh.bits &&
                strcmp(created, fresh.created) == 0 && strcmp(expiry, fresh.expiry) == 0 &&
                validityDays == fresh.validityDays && algorithmCode == fresh.algorithmCode &&
-               memcmp(usage, fresh.usage, 3) == 0 && strcmp(status, fresh.status) == 0;
+               memcmp(usage, fresh.usage, sizeof usage) == 0 && strcmp(status, fresh.status) == 0;
     }
 };
 
@@ -68,12 +68,12 @@ TEST_F(KeySelTest, WalkGivesOneLinePerUserIdThenTheEnd)
     };
     MessageBoxWatcher &boxes = Boxes();
 
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
+    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), QEL_OK);
     EXPECT_EQ(KeySelBusy, 1);
     for (const ExpectedLine &e : expected) {
         SCOPED_TRACE(e.userId);
         KeyLine line;
-        ASSERT_EQ(line.Next(), 0);
+        ASSERT_EQ(line.Next(), QEL_OK);
         EXPECT_STREQ(line.userId, e.userId);
         EXPECT_STREQ(line.keyId, e.keyId);
         EXPECT_EQ(line.bits, e.bits);
@@ -81,13 +81,13 @@ TEST_F(KeySelTest, WalkGivesOneLinePerUserIdThenTheEnd)
         EXPECT_STREQ(line.expiry, e.expiry);
         EXPECT_EQ(line.validityDays, e.validityDays);
         EXPECT_EQ(line.algorithmCode, e.algorithmCode);
-        EXPECT_EQ(std::string(line.usage, 3), std::string(e.usage, 3));
+        EXPECT_EQ(std::string(line.usage, QEL_USAGE_TEXT_SIZE), std::string(e.usage, QEL_USAGE_TEXT_SIZE));
         EXPECT_STREQ(line.status, e.status);
     }
     KeyLine end;
-    EXPECT_EQ(end.Next(), 8);
+    EXPECT_EQ(end.Next(), QEL_END_OF_KEYRING);
     EXPECT_TRUE(end.Untouched()) << "the end of the keyring leaves the caller's buffers alone";
-    EXPECT_EQ(end.Next(), 8);
+    EXPECT_EQ(end.Next(), QEL_END_OF_KEYRING);
     EXPECT_EQ(KeySelBusy, 1) << "an exhausted walk is still open";
 
     EXPECT_EQ(KeySelCloseKeyRing(NULL), 1);
@@ -116,11 +116,11 @@ TEST_F(KeySelTest, OnlyTheRingModeFiltersTheWalk)
     for (const RingModeCase &c : cases) {
         SCOPED_TRACE("ring mode " + std::to_string(c.ringMode));
         SetSearchText("nobody");
-        SignerKeyId = "0x99999999";
-        AlgorithmList = onlyAlgorithm3;
-        RingMode = 77;
-        ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), c.ringMode), 0);
-        EXPECT_EQ(RingMode, c.ringMode);
+        ReaderState.Filters.SignerKeyId = "0x99999999";
+        ReaderState.Filters.AlgorithmList = onlyAlgorithm3;
+        ReaderState.Filters.RingMode = 77;
+        ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), c.ringMode), QEL_OK);
+        EXPECT_EQ(ReaderState.Filters.RingMode, c.ringMode);
         std::vector<std::string> userIds;
         for (std::string u; (u = NextUserId()).compare(0, 7, "result ") != 0;)
             userIds.push_back(u);
@@ -169,12 +169,12 @@ TEST_F(KeySelTest, StatusExpiryAndUsageFollowTheClock)
     }
     std::string path = Save(ring);
     MessageBoxWatcher &boxes = Boxes();
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
+    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), QEL_OK);
     for (const ClockCase &c : ClockCases) {
         SCOPED_TRACE(c.name);
         KeyLine line;
-        memcpy(line.usage, c.usageBefore, 3);
-        ASSERT_EQ(line.Next(), 0);
+        memcpy(line.usage, c.usageBefore, sizeof line.usage);
+        ASSERT_EQ(line.Next(), QEL_OK);
         ASSERT_STREQ(line.userId, c.name);
         EXPECT_STREQ(line.status, c.status);
         std::string expiry = !c.expiryWritten ? "untouched"
@@ -183,7 +183,7 @@ TEST_F(KeySelTest, StatusExpiryAndUsageFollowTheClock)
         EXPECT_EQ(std::string(line.expiry), expiry);
         EXPECT_EQ(line.validityDays, c.validity);
         EXPECT_EQ(line.algorithmCode, c.algorithmCode);
-        EXPECT_EQ(std::string(line.usage, 3), std::string(c.usage, 3));
+        EXPECT_EQ(std::string(line.usage, QEL_USAGE_TEXT_SIZE), std::string(c.usage, QEL_USAGE_TEXT_SIZE));
     }
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
 }
@@ -193,7 +193,7 @@ TEST_F(KeySelTest, MissingKeyringIsReportedAndLeavesTheFlagClear)
     std::string missing = dir.File("absent.pkr");
     std::string good = Save(MixedRing());
     MessageBoxWatcher &boxes = Boxes();
-    EXPECT_EQ(KeySelOpenKeyRing(Window(), missing.c_str(), QEL_RING_PUBLIC), 7);
+    EXPECT_EQ(KeySelOpenKeyRing(Window(), missing.c_str(), QEL_RING_PUBLIC), QEL_KEYRING_NOT_OPENED);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(boxes.boxes[0].text, "Could not open keyring");
     EXPECT_EQ(boxes.boxes[0].caption, missing);
@@ -201,7 +201,7 @@ TEST_F(KeySelTest, MissingKeyringIsReportedAndLeavesTheFlagClear)
     EXPECT_EQ(boxes.boxes[0].owner, Window());
     EXPECT_EQ(KeySelBusy, 0);
 
-    EXPECT_EQ(KeySelOpenKeyRing(Window(), good.c_str(), QEL_RING_PUBLIC), 0) << "no busy prompt after a failed open";
+    EXPECT_EQ(KeySelOpenKeyRing(Window(), good.c_str(), QEL_RING_PUBLIC), QEL_OK) << "no busy prompt after a failed open";
     EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(NextUserId(), "pub one");
 }
@@ -213,10 +213,10 @@ TEST_F(KeySelTest, UnreadableKeyringEndsTheWalkWithTheReadersResult)
     ring.Key(MakeKey(0xBBBB0002, kb::PUBLIC_KEY, 1, 0x30000000, 0)).Key(MakeKey(0xCCCC0003, kb::PUBLIC_KEY, 1, 0, 0)).UserId("c");
     std::string path = Save(ring);
     MessageBoxWatcher &boxes = Boxes();
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
+    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), QEL_OK);
     EXPECT_EQ(NextUserId(), "good");
     KeyLine line;
-    EXPECT_EQ(line.Next(), 16);
+    EXPECT_EQ(line.Next(), QEL_KEY_WITHOUT_USER_ID);
     EXPECT_TRUE(line.Untouched());
     ASSERT_EQ(boxes.boxes.size(), 1u) << "only the reader's own warning: " << boxes.Summary();
     EXPECT_EQ(boxes.boxes[0].text, "Expected 1st UID for key, got Bad Packet, type = 06");
@@ -229,16 +229,16 @@ TEST_F(KeySelTest, SecondOpenWhileOpenPromptsAndCancelLeavesTheWalkAlone)
 {
     std::string first = Save(MixedRing());
     std::string second = Save(Keyring().SimpleKey(MakeKey(0xDDDD0004, kb::PUBLIC_KEY, 1, 0, 0), {"other ring"}));
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, first.c_str(), QEL_RING_SECRET), 0);
+    ASSERT_EQ(KeySelOpenKeyRing(NULL, first.c_str(), QEL_RING_SECRET), QEL_OK);
 
     MessageBoxWatcher &boxes = Boxes({IDCANCEL});
-    EXPECT_EQ(KeySelOpenKeyRing(Window(), second.c_str(), QEL_RING_PUBLIC), 19);
+    EXPECT_EQ(KeySelOpenKeyRing(Window(), second.c_str(), QEL_RING_PUBLIC), QEL_KEYSEL_BUSY_CANCELLED);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     ExpectBusyPrompt(boxes.boxes[0], Window());
     EXPECT_EQ(KeySelBusy, 1);
-    EXPECT_EQ(RingMode, QEL_RING_SECRET) << "the cancelled open changed the walk's ring mode";
+    EXPECT_EQ(ReaderState.Filters.RingMode, QEL_RING_SECRET) << "the cancelled open changed the walk's ring mode";
     EXPECT_EQ(NextUserId(), "sec two") << "the first walk goes on";
-    EXPECT_EQ(NextUserId(), "result 8");
+    EXPECT_EQ(NextUserId(), ResultText(QEL_END_OF_KEYRING));
     EXPECT_EQ(KeySelCloseKeyRing(NULL), 1);
 }
 
@@ -246,24 +246,24 @@ TEST_F(KeySelTest, RetryOpensOnceTheOtherWalkIsClosed)
 {
     std::string first = Save(MixedRing());
     std::string second = Save(Keyring().SimpleKey(MakeKey(0xDDDD0004, kb::PUBLIC_KEY, 1, 0, 0), {"other ring"}));
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, first.c_str(), QEL_RING_BOTH), 0);
+    ASSERT_EQ(KeySelOpenKeyRing(NULL, first.c_str(), QEL_RING_BOTH), QEL_OK);
     EXPECT_EQ(NextUserId(), "pub one");
 
     MessageBoxWatcher &boxes = Boxes({IDRETRY});
     boxes.whileShown = [](size_t, const SeenBox &) { EXPECT_EQ(KeySelCloseKeyRing(NULL), 1); };
-    EXPECT_EQ(KeySelOpenKeyRing(Window(), second.c_str(), QEL_RING_BOTH), 0);
+    EXPECT_EQ(KeySelOpenKeyRing(Window(), second.c_str(), QEL_RING_BOTH), QEL_OK);
     EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(KeySelBusy, 1);
     EXPECT_EQ(NextUserId(), "other ring");
-    EXPECT_EQ(NextUserId(), "result 8");
+    EXPECT_EQ(NextUserId(), ResultText(QEL_END_OF_KEYRING));
 }
 
 TEST_F(KeySelTest, RetryWhileStillBusyAsksAgain)
 {
     std::string path = Save(MixedRing());
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 0);
+    ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), QEL_OK);
     MessageBoxWatcher &boxes = Boxes({IDRETRY, IDRETRY, IDCANCEL});
-    EXPECT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), 19);
+    EXPECT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), QEL_KEYSEL_BUSY_CANCELLED);
     ASSERT_EQ(boxes.boxes.size(), 3u) << boxes.Summary();
     for (const SeenBox &box : boxes.boxes)
         ExpectBusyPrompt(box, NULL);
@@ -274,7 +274,7 @@ TEST_F(KeySelTest, AnAnswerOtherThanRetryOrCancelStopsWaiting)
 {
     KeySelBusy = 1;
     MessageBoxWatcher &boxes = Boxes({IDIGNORE});
-    EXPECT_EQ(WaitForKeySelBusy(NULL), 0);
+    EXPECT_EQ(WaitForKeySelBusy(NULL), QEL_OK);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(boxes.boxes[0].answer, IDIGNORE);
     EXPECT_EQ(KeySelBusy, 1);
@@ -283,7 +283,7 @@ TEST_F(KeySelTest, AnAnswerOtherThanRetryOrCancelStopsWaiting)
 TEST_F(KeySelTest, WaitingForAFreeFlagTakesItWithoutAPrompt)
 {
     MessageBoxWatcher &boxes = Boxes();
-    EXPECT_EQ(WaitForKeySelBusy(NULL), 0);
+    EXPECT_EQ(WaitForKeySelBusy(NULL), QEL_OK);
     EXPECT_EQ(KeySelBusy, 1);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
 }

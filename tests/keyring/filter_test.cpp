@@ -49,31 +49,31 @@ struct FilterCase {
 };
 
 static const FilterCase FilterCases[] = {
-    {"no filter", 0, "", nullptr, {}, {AllKeys, AllKeys + 5}},
-    {"search in small letters finds capitals", 0, "alice@example", nullptr, {}, {"0x11111111"}},
-    {"search in capitals finds small letters", 0, "BOB", nullptr, {}, {"0x2222ABCD"}},
-    {"search in a later user ID", 0, "LAPTOP", nullptr, {}, {"0x11111111"}},
-    {"search on several keys", 0, "VE", nullptr, {}, {"0x4444ABCD", "0x55555555"}},
-    {"search that matches nothing", 0, "mallory", nullptr, {}, {}},
-    {"search equal to a key ID in other case", 0, "0X2222abcd", nullptr, {}, {"0x2222ABCD"}},
-    {"search equal to a key ID", 0, "0x4444ABCD", nullptr, {}, {"0x4444ABCD"}},
-    {"part of a key ID: the digits alone", 0, "2222ABCD", nullptr, {}, {}},
-    {"part of a key ID: the start", 0, "0x2222", nullptr, {}, {}},
-    {"part of a key ID: one digit short", 0, "0x2222ABC", nullptr, {}, {}},
-    {"signed by: certifications minus revocations above 0", 0, "", "0xCAFE0001", {}, {"0x11111111", "0x33333333"}},
-    {"signed by, in small letters", 0, "", "0xcafe0001", {}, {"0x11111111", "0x33333333"}},
-    {"signed by another signer", 0, "", "0x0BADF00D", {}, {"0x33333333"}},
-    {"signed by a signer of nothing", 0, "", "0x01010101", {}, {}},
-    {"an empty signer is no filter", 0, "", "", {}, {AllKeys, AllKeys + 5}},
-    {"public keys only", 1, "", nullptr, {}, {"0x11111111", "0x2222ABCD", "0x55555555"}},
-    {"secret keys only", 2, "", nullptr, {}, {"0x33333333", "0x4444ABCD"}},
+    {"no filter", QEL_RING_BOTH, "", nullptr, {}, {AllKeys, AllKeys + 5}},
+    {"search in small letters finds capitals", QEL_RING_BOTH, "alice@example", nullptr, {}, {"0x11111111"}},
+    {"search in capitals finds small letters", QEL_RING_BOTH, "BOB", nullptr, {}, {"0x2222ABCD"}},
+    {"search in a later user ID", QEL_RING_BOTH, "LAPTOP", nullptr, {}, {"0x11111111"}},
+    {"search on several keys", QEL_RING_BOTH, "VE", nullptr, {}, {"0x4444ABCD", "0x55555555"}},
+    {"search that matches nothing", QEL_RING_BOTH, "mallory", nullptr, {}, {}},
+    {"search equal to a key ID in other case", QEL_RING_BOTH, "0X2222abcd", nullptr, {}, {"0x2222ABCD"}},
+    {"search equal to a key ID", QEL_RING_BOTH, "0x4444ABCD", nullptr, {}, {"0x4444ABCD"}},
+    {"part of a key ID: the digits alone", QEL_RING_BOTH, "2222ABCD", nullptr, {}, {}},
+    {"part of a key ID: the start", QEL_RING_BOTH, "0x2222", nullptr, {}, {}},
+    {"part of a key ID: one digit short", QEL_RING_BOTH, "0x2222ABC", nullptr, {}, {}},
+    {"signed by: certifications minus revocations above 0", QEL_RING_BOTH, "", "0xCAFE0001", {}, {"0x11111111", "0x33333333"}},
+    {"signed by, in small letters", QEL_RING_BOTH, "", "0xcafe0001", {}, {"0x11111111", "0x33333333"}},
+    {"signed by another signer", QEL_RING_BOTH, "", "0x0BADF00D", {}, {"0x33333333"}},
+    {"signed by a signer of nothing", QEL_RING_BOTH, "", "0x01010101", {}, {}},
+    {"an empty signer is no filter", QEL_RING_BOTH, "", "", {}, {AllKeys, AllKeys + 5}},
+    {"public keys only", QEL_RING_PUBLIC, "", nullptr, {}, {"0x11111111", "0x2222ABCD", "0x55555555"}},
+    {"secret keys only", QEL_RING_SECRET, "", nullptr, {}, {"0x33333333", "0x4444ABCD"}},
     {"ring mode 3 is both", 3, "", nullptr, {}, {AllKeys, AllKeys + 5}},
     {"ring mode -1 is both", -1, "", nullptr, {}, {AllKeys, AllKeys + 5}},
-    {"secret keys of algorithm 1", 2, "", nullptr, {1, 0}, {"0x33333333"}},
-    {"algorithms 2 and 3", 0, "", nullptr, {2, 3, 0}, {"0x2222ABCD", "0x4444ABCD"}},
-    {"algorithm 16", 0, "", nullptr, {16, 0}, {"0x55555555"}},
-    {"a list that starts with 0 is all algorithms", 0, "", nullptr, {0, 2}, {AllKeys, AllKeys + 5}},
-    {"all filters at once", 1, "o", "0xCAFE0001", {1, 2, 0}, {"0x11111111"}},
+    {"secret keys of algorithm 1", QEL_RING_SECRET, "", nullptr, {1, 0}, {"0x33333333"}},
+    {"algorithms 2 and 3", QEL_RING_BOTH, "", nullptr, {2, 3, 0}, {"0x2222ABCD", "0x4444ABCD"}},
+    {"algorithm 16", QEL_RING_BOTH, "", nullptr, {16, 0}, {"0x55555555"}},
+    {"a list that starts with 0 is all algorithms", QEL_RING_BOTH, "", nullptr, {0, 2}, {AllKeys, AllKeys + 5}},
+    {"all filters at once", QEL_RING_PUBLIC, "o", "0xCAFE0001", {1, 2, 0}, {"0x11111111"}},
 };
 
 TEST_F(ReaderTest, FiltersPassTheKeysTheyDescribe)
@@ -84,16 +84,16 @@ TEST_F(ReaderTest, FiltersPassTheKeysTheyDescribe)
         SCOPED_TRACE(c.name);
         Open(ring);
         SetSearchText(c.search);
-        SignerKeyId = c.signer;
-        AlgorithmList = c.algorithms.empty() ? nullptr : c.algorithms.data();
-        RingMode = c.ringMode;
+        ReaderState.Filters.SignerKeyId = c.signer;
+        ReaderState.Filters.AlgorithmList = c.algorithms.empty() ? nullptr : c.algorithms.data();
+        ReaderState.Filters.RingMode = c.ringMode;
         std::vector<std::string> passed;
         int result;
-        while ((result = ReadNextMatchingKey()) == 0) {
+        while ((result = ReadNextMatchingKey()) == READ_OK) {
             passed.push_back(KeyRec.KeyId);
             FreeKey();
         }
-        EXPECT_EQ(result, 8);
+        EXPECT_EQ(result, READ_END);
         EXPECT_EQ(passed, c.keyIds);
     }
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
@@ -106,16 +106,16 @@ TEST_F(ReaderTest, FaultBehindRejectedKeysIsReturned)
     Open(ring);
     SetSearchText("nobody");
     MessageBoxWatcher &boxes = Boxes();
-    EXPECT_EQ(ReadNextMatchingKey(), 16);
+    EXPECT_EQ(ReadNextMatchingKey(), READ_NO_USER_ID);
     EXPECT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
 }
 
 TEST_F(ReaderTest, SearchTextIsCutAt255Characters)
 {
     SetSearchText(std::string(300, 's').c_str());
-    EXPECT_EQ(std::string(SearchText), std::string(255, 's'));
+    EXPECT_EQ(std::string(ReaderState.Filters.SearchText), std::string(255, 's'));
     SetSearchText("short");
-    EXPECT_STREQ(SearchText, "short");
+    EXPECT_STREQ(ReaderState.Filters.SearchText, "short");
 }
 
 // ---- user ID lines ----
@@ -138,9 +138,9 @@ static std::ostream &operator<<(std::ostream &os, const Line &l)
 static std::vector<Line> AllLines(int *result)
 {
     std::vector<Line> lines;
-    char userId[256], keyId[12], created[12];
+    char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
     int32_t bits;
-    while ((*result = NextUserIdLine(userId, keyId, created, &bits)) == 0)
+    while ((*result = NextUserIdLine(userId, keyId, created, &bits)) == READ_OK)
         lines.push_back({userId, keyId, created, bits});
     return lines;
 }
@@ -170,12 +170,13 @@ TEST_F(ReaderTest, NextUserIdLineGivesOneLinePerUserIdThenTheEnd)
         {"Grace", "0x0000BEEF", "", 2048},
     };
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(result, 8);
+    EXPECT_EQ(result, READ_END);
 
     // the end leaves the caller's buffers alone, and stays the end
-    char userId[256] = "user", keyId[12] = "key", created[12] = "date";
+    char userId[QEL_USER_ID_TEXT_SIZE] = "user", keyId[QEL_KEY_ID_TEXT_SIZE] = "key";
+    char created[QEL_DATE_TEXT_SIZE] = "date";
     int32_t bits = -5;
-    EXPECT_EQ(NextUserIdLine(userId, keyId, created, &bits), 8);
+    EXPECT_EQ(NextUserIdLine(userId, keyId, created, &bits), READ_END);
     EXPECT_STREQ(userId, "user");
     EXPECT_STREQ(keyId, "key");
     EXPECT_STREQ(created, "date");
@@ -191,13 +192,13 @@ TEST_F(ReaderTest, MatchingKeyGivesAllItsUserIdsNotOnlyTheMatchingOne)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].userId, "Frank");
     EXPECT_EQ(lines[1].userId, "Frank at work");
-    EXPECT_EQ(result, 8);
+    EXPECT_EQ(result, READ_END);
 }
 
 TEST_F(ReaderTest, NextUserIdLineSkipsKeysOfTheOtherKind)
 {
     Open(LineRing());
-    RingMode = 2;
+    ReaderState.Filters.RingMode = QEL_RING_SECRET;
     int result;
     std::vector<Line> lines = AllLines(&result);
     ASSERT_EQ(lines.size(), 1u);

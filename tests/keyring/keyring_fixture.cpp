@@ -6,11 +6,8 @@
 
 void ClearReaderState()
 {
-    SearchText[0] = '\0';
-    SignerKeyId = NULL;
-    AlgorithmList = NULL;
-    RingMode = 0;
-    UserIdCursor = NULL;
+    ReaderState.Filters = KeyFilters();
+    ReaderState.UserIdCursor = NULL;
 }
 
 std::vector<std::string> UserIdTexts()
@@ -69,7 +66,6 @@ void ReaderTest::Open(const kb::Bytes &bytes)
     if (KeyringStreamOpen())
         CloseKeyringStream();
     FreeKey();
-    UserIdCursor = NULL;
     FILE *f = fopen(Save(bytes).c_str(), "rb");
     ASSERT_NE(f, nullptr);
     AttachKeyringStream(f);
@@ -86,6 +82,20 @@ void ExpectBusyPrompt(const SeenBox &box, HWND owner)
     EXPECT_EQ(box.caption, "QEL Message");
     EXPECT_EQ(box.style, (UINT)(MB_RETRYCANCEL | MB_ICONERROR));
     EXPECT_EQ(box.owner, owner);
+}
+
+std::string SkipText(int type)
+{
+    return "Expected key packet, found other packet, type " + std::to_string(type) +
+           ".  Skipping it.  Keyring possibly corupt.";
+}
+
+void ExpectReaderWarning(const SeenBox &box, const std::string &text)
+{
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.caption, "");
+    EXPECT_EQ(box.style, (UINT)MB_OK);
+    EXPECT_EQ(box.owner, (HWND)NULL);
 }
 
 void KeySelTest::SetUp()
@@ -111,10 +121,16 @@ HWND KeySelTest::Window()
     return window_;
 }
 
+std::string ResultText(LONG result)
+{
+    return "result " + std::to_string(result);
+}
+
 std::string KeySelTest::NextUserId()
 {
-    char userId[256], keyId[12], created[12], expiry[12], usage[3] = "", status[4];
+    char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
+    char expiry[QEL_DATE_TEXT_SIZE], usage[QEL_USAGE_TEXT_SIZE] = "", status[QEL_STATUS_TEXT_SIZE];
     LONG bits, validity, algorithm;
     LONG r = KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry, &validity, &algorithm, usage, status);
-    return r == 0 ? std::string(userId) : "result " + std::to_string(r);
+    return r == QEL_OK ? std::string(userId) : ResultText(r);
 }

@@ -15,6 +15,7 @@
 #include "keyring_builder.h"
 #include "temp_dir.h"
 
+// A day in seconds, the tests' own: a wrong value in the library then shows.
 enum { DAY = 86400 };
 
 using kb::MakeKey;
@@ -27,6 +28,9 @@ std::vector<std::string> UserIdTexts();
 
 // "%4d/%02d/%02d" of a time in UTC, made without the library.
 std::string UtcDate(int64_t t);
+
+// What KeySelTest::NextUserId gives for a result other than QEL_OK.
+std::string ResultText(LONG result);
 
 class ReaderTest : public ::testing::Test {
 protected:
@@ -61,7 +65,7 @@ protected:
     void TearDown() override;
     // A window to own prompts, made on first use.
     HWND Window();
-    // The user ID of the next line of the open walk, or "result N" when there is none.
+    // The user ID of the next line of the open walk, or ResultText when there is none.
     std::string NextUserId();
 
 private:
@@ -69,6 +73,11 @@ private:
 };
 
 extern const char BusyText[];
+
+// The reader's warning for a packet of this type where a key should start.
+std::string SkipText(int type);
+// The reader's warnings have no owner, an empty caption and only an OK button.
+void ExpectReaderWarning(const SeenBox &box, const std::string &text);
 
 // The busy prompt: Retry and Cancel with the stop icon.
 void ExpectBusyPrompt(const SeenBox &box, HWND owner);

@@ -56,7 +56,7 @@ TEST(FormatDate, IgnoresTheTimeZone)
         _tzset();
         EXPECT_STREQ(FormatDate(82800), "1970/01/01");
         EXPECT_STREQ(FormatDate(3600), "1970/01/01");
-        char wide[DATE_TEXT_SIZE];
+        char wide[QEL_DATE_TEXT_SIZE];
         FormatDateWide(82800, wide);
         EXPECT_STREQ(wide, "1970/01/01");
     }
@@ -82,11 +82,11 @@ TEST(FormatDate, WideFormWritesDatesPast2038)
 {
     for (const WideDateCase &c : WideDates) {
         SCOPED_TRACE(std::to_string(c.t));
-        char text[DATE_TEXT_SIZE + 4];
+        char text[QEL_DATE_TEXT_SIZE + 4];
         memset(text, '#', sizeof text);
         FormatDateWide(c.t, text);
         EXPECT_STREQ(text, c.text);
-        EXPECT_EQ(memcmp(text + DATE_TEXT_SIZE, "####", 4), 0) << "written past the buffer";
+        EXPECT_EQ(memcmp(text + QEL_DATE_TEXT_SIZE, "####", 4), 0) << "written past the buffer";
     }
 }
 
@@ -95,18 +95,18 @@ TEST(FormatDate, WideFormWritesDatesPast2038)
 // The three output buffers of a status, each with guard bytes behind it, pre-filled so that
 // a test sees what was written and what was left alone.
 struct StatusOutputs {
-    char status[4];
+    char status[QEL_STATUS_TEXT_SIZE];
     char guard1[4];
-    char usage[3];
+    char usage[QEL_USAGE_TEXT_SIZE];
     char guard2[4];
-    char expiry[12];
+    char expiry[QEL_DATE_TEXT_SIZE];
     char guard3[4];
 
     StatusOutputs()
     {
         memset(this, '#', sizeof *this);
         strcpy(status, "st");
-        memcpy(usage, "uu", 3);
+        memcpy(usage, "uu", sizeof usage);
         strcpy(expiry, "untouched");
     }
     bool GuardsIntact() const
@@ -166,7 +166,7 @@ protected:
             ring.Revocation(0xCAFE0001);
         ring.UserId("status");
         Open(ring);
-        ASSERT_EQ(ReadNextKey(), 0);
+        ASSERT_EQ(ReadNextKey(), READ_OK);
     }
 };
 

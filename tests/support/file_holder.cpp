@@ -22,9 +22,10 @@ FileHolder::FileHolder(const std::string &path, Access access, Sharing sharing)
     std::string releaseName = name;
     release_ = CreateEventA(NULL, TRUE, FALSE, name);
 
+    static const char *const shareWords[] = {"none", "read", "all"};  // by Sharing
     std::string cmd = "\"" + HolderProgram() + "\" \"" + path + "\" " +
-                      (access == Writing ? "write " : "read ") +
-                      (sharing == ShareRead ? "read " : "none ") + readyName + " " + releaseName;
+                      (access == Writing ? "write " : "read ") + shareWords[sharing] + " " + readyName +
+                      " " + releaseName;
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi = {};

@@ -8,7 +8,9 @@
 class FileHolder {
 public:
     enum Access { Reading, Writing };
-    enum Sharing { ShareNothing, ShareRead };
+    // ShareAll lets others read, write and delete: a plain open gets through, one that
+    // denies writers does not while the holder writes.
+    enum Sharing { ShareNothing, ShareRead, ShareAll };
     // Returns once the other process has the file open (the file is made if missing).
     FileHolder(const std::string &path, Access access, Sharing sharing);
     ~FileHolder();
