@@ -225,7 +225,7 @@ const std::vector<SingleEntryExport> &SingleEntryExports()
              return GetPwdForAccess(UserIdText, b, size, n, show, first, owner);
          }},
         {"GetPwdForCustom", IDD_PWD_CUSTOM, IDD_PWD_CUSTOM_SHOWN,
-         {{IDC_PWD_TEXT1, Prompt1Text}, {IDC_PWD_USER_ID, UserIdText}, {IDC_PWD_TEXT3, Prompt2Text}},
+         {{IDC_PWD_PROMPT1, Prompt1Text}, {IDC_PWD_USER_ID, UserIdText}, {IDC_PWD_PROMPT2, Prompt2Text}},
          [](char *b, LONG size, LONG *n, LONG show, LONG first, HWND owner) {
              return GetPwdForCustom(Prompt1Text, UserIdText, Prompt2Text, b, size, n, show, first, owner);
          }},

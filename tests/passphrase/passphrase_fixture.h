@@ -37,7 +37,7 @@ HMODULE Library();
 DLGPROC ExportedProc(const char *name);  // the DLL's own address, not the import stub
 
 // The controls whose texts a snapshot keeps, when the dialog has them.
-const int TextControls[] = {IDC_PWD_TEXT1, IDC_PWD_USER_ID, IDC_PWD_TEXT3, IDC_PWD_FILE_NAME,
+const int TextControls[] = {IDC_PWD_PROMPT1, IDC_PWD_USER_ID, IDC_PWD_PROMPT2, IDC_PWD_FILE_NAME,
                             IDC_PWD_SIGNED_USER_ID, IDC_PWD_ERROR};
 
 // What a dialog shows at one moment.

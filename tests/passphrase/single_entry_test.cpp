@@ -65,7 +65,7 @@ TEST(SingleEntryTest, TemplateTextsErrorLineAndTypedPhrase)
 struct PromptCase {
     const char *name;
     const char *prompt1, *prompt2;
-    const char *shown1, *shown3;
+    const char *shown1, *shown2;
 };
 const PromptCase PromptCases[] = {
     {"both prompts", "First?", "Second.", "First?", "Second."},
@@ -85,8 +85,8 @@ TEST(SingleEntryTest, CustomPromptsReplaceOnlyWhatIsGiven)
             },
             TypeAndClick("", IDCANCEL));
         ASSERT_TRUE(run.dialogRan);
-        EXPECT_EQ(run.atStart.texts[IDC_PWD_TEXT1], c.shown1);
-        EXPECT_EQ(run.atStart.texts[IDC_PWD_TEXT3], c.shown3);
+        EXPECT_EQ(run.atStart.texts[IDC_PWD_PROMPT1], c.shown1);
+        EXPECT_EQ(run.atStart.texts[IDC_PWD_PROMPT2], c.shown2);
         EXPECT_EQ(run.atStart.texts[IDC_PWD_USER_ID], UserIdText);
         EXPECT_EQ(run.result, QEL_PWD_CANCELLED);
     }
