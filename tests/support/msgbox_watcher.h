@@ -1,7 +1,7 @@
 // Answers every message box the library shows and records what it was asked to show.
 //
 // The library's MessageBoxA import (in the test program and in qelw2x_32.dll, whichever is
-// loaded) is routed through a recorder that keeps the owner, text, caption and style and
+// loaded; put back by the destructor) is routed through a recorder that keeps the owner, text, caption and style and
 // then shows the real box; a CBT hook presses a button in it as soon as it is activated.
 // Answers are taken from the script in order; after the script, Cancel where the box has
 // one, OK otherwise. One watcher at a time.
@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "iat_patch.h"
 
 struct SeenBox {
     HWND owner;
@@ -40,6 +41,7 @@ private:
     static int WINAPI Recorder(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
     static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
     int NextAnswer(HWND box);
+    ImportPatch program_, library_;
     HHOOK hook_;
     size_t answered_ = 0;
 };
