@@ -178,7 +178,7 @@ std::string BarRow(HWND bar)
     std::string pixels;
     for (LONG x = 0; x < client.right; x++) {
         COLORREF c = GetPixel(dc, x, client.bottom / 2);
-        pixels += c == RGB(0, 0, 255) ? 'B' : c == RGB(255, 255, 255) ? 'W' : c == RGB(0, 0, 0) ? 'K' : '?';
+        pixels += c == BarBlue ? 'B' : c == RGB(255, 255, 255) ? 'W' : c == RGB(0, 0, 0) ? 'K' : '?';
     }
     ReleaseDC(bar, dc);
     return Runs(pixels);

@@ -23,7 +23,7 @@ MessageBoxWatcher::~MessageBoxWatcher()
     Active = NULL;
 }
 
-std::string MessageBoxWatcher::Summary() const
+std::string BoxesSummary(const std::vector<SeenBox> &boxes)
 {
     std::string s;
     for (size_t i = 0; i < boxes.size(); i++)

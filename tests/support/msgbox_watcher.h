@@ -22,6 +22,9 @@ struct SeenBox {
     int answer;  // the button pressed
 };
 
+// The captions and texts of message boxes, for a failure message.
+std::string BoxesSummary(const std::vector<SeenBox> &boxes);
+
 class MessageBoxWatcher {
 public:
     explicit MessageBoxWatcher(std::vector<int> script = {});
@@ -35,7 +38,7 @@ public:
     std::function<void(size_t index, const SeenBox &box)> whileShown;
 
     // Texts of all boxes so far, for a readable failure message.
-    std::string Summary() const;
+    std::string Summary() const { return BoxesSummary(boxes); }
 
 private:
     static int WINAPI Recorder(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
