@@ -17,7 +17,7 @@ static const DWORD RandomBitsHelpIds[] = {
     0, 0,
 };
 
-static const COLORREF BarBlue = 0xFF0000;  // red 0, green 0, blue 255
+static const COLORREF BarBlue = RGB(0, 0, 255);
 enum { KEY_DATA_TEXT_SIZE = 11 };  // "4294967295" and its terminator: the key data in decimal
 
 // The bar's blue part ends at this x: collected / needed of the width, kept within the bar.
