@@ -35,7 +35,7 @@ TEST(DoubleEntryTest, TemplateTextsAndAcceptedPhrase)
             ASSERT_TRUE(run.dialogRan);
             ASSERT_EQ(run.requests.size(), 1u);
             EXPECT_EQ(run.requests[0].templateId, show == 0 ? e.hidden : e.shown);
-            EXPECT_EQ(run.requests[0].instance, (HINSTANCE)Library());
+            EXPECT_EQ(run.requests[0].instance, (HINSTANCE)QelLibrary());
             EXPECT_EQ(run.requests[0].procedure, procedure);
             EXPECT_EQ(run.atStart.owner, owner.Get());
             EXPECT_EQ(run.atStart.texts[e.placeholder], e.text);

@@ -4,14 +4,9 @@
 #include "passphrase_fixture.h"
 #include "secret_scan.h"
 
-HMODULE Library()
-{
-    return GetModuleHandleA("qelw2x_32.dll");
-}
-
 DLGPROC ExportedProc(const char *name)
 {
-    return (DLGPROC)(void *)GetProcAddress(Library(), name);
+    return (DLGPROC)(void *)GetProcAddress(QelLibrary(), name);
 }
 
 // ---- looking at a dialog ----
@@ -104,7 +99,7 @@ std::string MakePhrase(const char *kind)
 
 bool LibraryHolds(const std::string &text, std::string *where)
 {
-    return FindInWritableSections(Library(), text.data(), text.size(), where);
+    return FindInWritableSections(QelLibrary(), text.data(), text.size(), where);
 }
 
 // ---- owner window ----

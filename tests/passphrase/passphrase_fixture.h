@@ -26,6 +26,7 @@
 #include "dialog_driver.h"
 #include "dialog_spy.h"
 #include "msgbox_watcher.h"
+#include "qel_library.h"
 #include "qelw2x_32.h"
 #include "resources/resource.h"
 
@@ -33,7 +34,6 @@ const char BufferSentinel = '\x5A';
 const LONG LengthSentinel = 0x5A5A5A5A;
 const size_t BufferSlack = 8;  // sentinel bytes past the size passed
 
-HMODULE Library();
 DLGPROC ExportedProc(const char *name);  // the DLL's own address, not the import stub
 
 // The controls whose texts a snapshot keeps, when the dialog has them.

@@ -40,7 +40,7 @@ TEST(SingleEntryTest, TemplateTextsErrorLineAndTypedPhrase)
             ASSERT_TRUE(run.dialogRan);
             ASSERT_EQ(run.requests.size(), 1u);
             EXPECT_EQ(run.requests[0].templateId, v.show == 0 ? e.hidden : e.shown);
-            EXPECT_EQ(run.requests[0].instance, (HINSTANCE)Library());
+            EXPECT_EQ(run.requests[0].instance, (HINSTANCE)QelLibrary());
             EXPECT_EQ(run.requests[0].procedure, procedure);
             EXPECT_EQ(run.requests[0].owner, ownerWindow);
             EXPECT_EQ(run.atStart.owner, ownerWindow);

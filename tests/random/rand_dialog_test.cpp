@@ -67,9 +67,9 @@ TEST(RandomStart, TemplateTextsAndWindowProcedures)
         {IDC_RAND_ENTRY, ""},
         {IDCANCEL, "Cancel"},
     };
-    FARPROC dlgProc = GetProcAddress(QelDll(), "RandomBitsDlgProc");
-    FARPROC subClass = GetProcAddress(QelDll(), "SubClassProc");
-    FARPROC mice = GetProcAddress(QelDll(), "MiceProc");
+    FARPROC dlgProc = GetProcAddress(QelLibrary(), "RandomBitsDlgProc");
+    FARPROC subClass = GetProcAddress(QelLibrary(), "SubClassProc");
+    FARPROC mice = GetProcAddress(QelLibrary(), "MiceProc");
     ASSERT_TRUE(dlgProc && subClass && mice);
 
     DialogDriver driver([&](HWND dlg) {
@@ -399,10 +399,10 @@ TEST(RandomNoDialog, MinusOneWhenTheDialogCannotBeMade)
         requests = spy.requests;
     }
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].instance, (HINSTANCE)QelDll());
+    EXPECT_EQ(requests[0].instance, (HINSTANCE)QelLibrary());
     EXPECT_EQ(requests[0].templateId, IDD_RANDOM_BITS);
     EXPECT_EQ(requests[0].owner, owner);
-    EXPECT_EQ((void *)requests[0].procedure, (void *)GetProcAddress(QelDll(), "RandomBitsDlgProc"));
+    EXPECT_EQ((void *)requests[0].procedure, (void *)GetProcAddress(QelLibrary(), "RandomBitsDlgProc"));
 
     // the import is back: the real dialog comes again
     DialogDriver driver([](HWND dlg) { Click(dlg, IDCANCEL); });

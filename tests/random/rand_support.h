@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 #include "iat_patch.h"
+#include "qel_library.h"
 #include "qelw2x_32.h"
 #include "random/random_bits.h"
-
-HMODULE QelDll();
 
 // ---- the accumulator ----
 

@@ -1,4 +1,5 @@
 #include <stdio.h>
+#include "qel_library.h"
 #include "templates_fixture.h"
 
 static INT_PTR CALLBACK IgnoringProc(HWND, UINT, WPARAM, LPARAM)
@@ -95,7 +96,7 @@ HMODULE Templates::dll;
 
 void Templates::SetUpTestSuite()
 {
-    dll = LoadLibraryA("qelw2x_32.dll");
+    dll = LoadLibraryA(QEL_DLL_NAME);
 }
 
 void Templates::TearDownTestSuite()

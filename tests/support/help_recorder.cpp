@@ -1,10 +1,11 @@
 #include "help_recorder.h"
+#include "qel_library.h"
 
 static HelpRecorder *Active;
 
 HelpRecorder::HelpRecorder()
     : program_(GetModuleHandleA(NULL), "USER32.dll", "WinHelpA", (void *)&Recorder),
-      library_(GetModuleHandleA("qelw2x_32.dll"), "USER32.dll", "WinHelpA", (void *)&Recorder)
+      library_(QelLibrary(), "USER32.dll", "WinHelpA", (void *)&Recorder)
 {
     Active = this;
 }

@@ -1,5 +1,6 @@
 #include <string.h>
 #include "msgbox_watcher.h"
+#include "qel_library.h"
 
 typedef int(WINAPI *MessageBoxFn)(HWND, LPCSTR, LPCSTR, UINT);
 
@@ -11,7 +12,7 @@ static MessageBoxFn RealMessageBox = (MessageBoxFn)(void *)GetProcAddress(GetMod
 MessageBoxWatcher::MessageBoxWatcher(std::vector<int> initialScript)
     : script(std::move(initialScript)),
       program_(GetModuleHandleA(NULL), "USER32.dll", "MessageBoxA", (void *)&Recorder),
-      library_(GetModuleHandleA("qelw2x_32.dll"), "USER32.dll", "MessageBoxA", (void *)&Recorder)
+      library_(QelLibrary(), "USER32.dll", "MessageBoxA", (void *)&Recorder)
 {
     Active = this;
     hook_ = SetWindowsHookExA(WH_CBT, CbtHook, NULL, GetCurrentThreadId());
