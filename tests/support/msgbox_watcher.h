@@ -1,8 +1,9 @@
 // Answers every message box the library shows and records what it was asked to show.
 //
 // The library's MessageBoxA import (in the test program and in qelw2x_32.dll, whichever is
-// loaded; put back by the destructor) is routed through a recorder that keeps the owner, text, caption and style and
+// loaded) is routed through a recorder that keeps the owner, text, caption and style and
 // then shows the real box; a CBT hook presses a button in it as soon as it is activated.
+// The destructor puts the import entries back.
 // Answers are taken from the script in order; after the script, Cancel where the box has
 // one, OK otherwise. One watcher at a time.
 #ifndef QEL_TEST_MSGBOX_WATCHER_H
