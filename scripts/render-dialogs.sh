@@ -41,6 +41,11 @@ pictures=(
 # it is captured: the typing comes at once, the rest is painting.
 hold_ms=2500
 settle_s=0.8
+# How long the script waits for a dialog to come up: this many looks, poll_s apart.
+polls=100
+poll_s=0.1
+# A top-level window smaller than this either way is not a dialog (Wine's own helpers).
+min_window_px=50
 
 build=$root/build
 out=$root/docs/dialogs
@@ -131,13 +136,13 @@ quiet wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f
 host_window() {
     local id
     for id in $(xwininfo -root -children 2>/dev/null | awk '/"qelhost.exe"/ { print $1 }'); do
-        xwininfo -id "$id" 2>/dev/null | awk '
+        xwininfo -id "$id" 2>/dev/null | awk -v min="$min_window_px" '
             /Absolute upper-left X:/ { x = $NF }
             /Absolute upper-left Y:/ { y = $NF }
             /^ *Width:/ { w = $NF }
             /^ *Height:/ { h = $NF }
             /Map State: IsViewable/ { up = 1 }
-            END { if (up && w > 50 && h > 50) print w, h, x, y }'
+            END { if (up && w > min && h > min) print w, h, x, y }'
     done | head -n 1
 }
 
@@ -148,11 +153,11 @@ for name in $names; do
         >"$work/out" 2>&1 </dev/null &
     pid=$!
     geometry=""
-    for _ in $(seq 100); do
+    for _ in $(seq $polls); do
         geometry=$(host_window)
         [ -n "$geometry" ] && break
         kill -0 $pid 2>/dev/null || break
-        sleep 0.1
+        sleep $poll_s
     done
     if [ -n "$geometry" ]; then
         sleep $settle_s

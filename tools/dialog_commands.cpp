@@ -10,6 +10,10 @@ static const char SampleUserId[] = "Alice Example <alice@example.org>";
 static const char SampleSignedUserId[] = "Bob Example <bob@example.org>";
 static const char SampleFileName[] = "C:\\Documents\\quarterly report.txt";
 
+// What a main program passes to SetPWColors: black on white (the library reads neither).
+static const COLORREF TextColour = RGB(0, 0, 0);
+static const COLORREF BackgroundColour = RGB(255, 255, 255);
+
 struct DialogOptions {
     LONG show = 0;              // --show: the pass phrase shows in clear
     LONG firstTry = 1;          // --again: the error line is shown
@@ -39,6 +43,8 @@ static bool StillUp(HWND dialog)
 // Each character as a keyboard gives it to the focused control: WM_KEYDOWN with the key's
 // virtual-key code and scan code (what the random-bits dialog hands its accumulator), then
 // WM_CHAR (what the edit control shows, as blanks in a hidden entry).
+enum { KeyPressedOnce = 1, ScanCodeShift = 16 };  // in a key message's key data
+
 static void TypeText(HWND dialog, const char *text)
 {
     for (const char *p = text; *p && StillUp(dialog); p++) {
@@ -48,7 +54,7 @@ static void TypeText(HWND dialog, const char *text)
         SHORT key = VkKeyScanA(*p);
         if (key != -1) {
             UINT vk = LOBYTE(key);
-            LPARAM data = 1 | (LPARAM)(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16);  // repeat count 1
+            LPARAM data = KeyPressedOnce | (LPARAM)(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << ScanCodeShift);
             SendMessageA(focus, WM_KEYDOWN, vk, data);
             if (!StillUp(dialog))
                 return;
@@ -221,7 +227,7 @@ int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
     if (options.bold) {
         if (!HaveExport((void *)dll.SetPWColors, "SetPWColors"))
             return EXIT_NO_DLL;
-        dll.SetPWColors(0, 0xFFFFFF, 0, 0);
+        dll.SetPWColors(TextColour, BackgroundColour, 0, 0);
     }
     char buffer[QEL_PWD_MAX_LENGTH + 1];
     LONG length = 0;
@@ -238,13 +244,14 @@ int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
 
 // The demonstration accumulator: an event is worth a few bits unless it repeats the last
 // one; every event is printed. A real program would stir the values into its pool.
+enum { KeyBits = 6, MoveBits = 3 };  // keys carry more than mouse moves
 static LONG DemoBitsNeeded;
-static DWORD DemoLastValue = 0xFFFFFFFF;
+static DWORD DemoLastValue = 0xFFFFFFFF;  // before the first event: unlikely to repeat
 
 static LONG CALLBACK DemoAccumulator(DWORD value, DWORD timeStamp, const char *extra, LONG extraLength)
 {
     if (value != DemoLastValue)
-        DemoBitsNeeded -= extraLength > 0 ? 6 : 3;  // keys carry more than mouse moves
+        DemoBitsNeeded -= extraLength > 0 ? KeyBits : MoveBits;
     DemoLastValue = value;
     printf("%s 0x%08lX  time %lu  extra \"%s\" (%ld)  still needed %ld\n",
            extraLength > 0 ? "key  " : "mouse", (unsigned long)value, (unsigned long)timeStamp,
@@ -265,7 +272,7 @@ int RunRandomCommand(const QelDll &dll, int argc, char **argv)
     if (!HaveExport((void *)dll.QELW_Rand_Accum, "QELW_Rand_Accum"))
         return EXIT_NO_DLL;
     if (options.bold && HaveExport((void *)dll.SetPWColors, "SetPWColors"))
-        dll.SetPWColors(0, 0xFFFFFF, 0, 0);
+        dll.SetPWColors(TextColour, BackgroundColour, 0, 0);
     DemoBitsNeeded = bits;
     StartDriving(options);
     LONG result = dll.QELW_Rand_Accum(bits, DemoAccumulator, NULL);

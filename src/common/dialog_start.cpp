@@ -1,16 +1,15 @@
 // The dialog start-up shared by every dialog of the library.
 #include "common/dialog_start.h"
 
+DialogDefaultsState DialogDefaults;
+
+// What a hidden entry shows for each character typed.
+static const char TypedCharacterShownAs = ' ';
+
 static BOOL CALLBACK SetChildFont(HWND child, LPARAM font)
 {
     SendMessageA(child, WM_SETFONT, (WPARAM)font, FALSE);
     return TRUE;  // on to the next child
-}
-
-void SetFontOnChildren(HWND window, HFONT font)
-{
-    if (font)
-        EnumChildWindows(window, SetChildFont, (LPARAM)font);
 }
 
 HFONT MakeDialogFont(HWND dialog, bool bold)
@@ -21,7 +20,8 @@ HFONT MakeDialogFont(HWND dialog, bool bold)
         return NULL;
     description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     HFONT font = CreateFontIndirectA(&description);
-    SetFontOnChildren(dialog, font);
+    if (font)  // without redrawing: the dialog is not shown yet
+        EnumChildWindows(dialog, SetChildFont, (LPARAM)font);
     return font;
 }
 
@@ -46,6 +46,11 @@ bool AnswerHelpRequest(UINT message, WPARAM wParam, LPARAM lParam, const char *h
         return true;
     }
     return false;
+}
+
+void ShowTypedAsBlanks(HWND dialog, int id)
+{
+    SendDlgItemMessageA(dialog, id, EM_SETPASSWORDCHAR, (WPARAM)TypedCharacterShownAs, 0);
 }
 
 void EmptySecretEdit(HWND dialog, int id)

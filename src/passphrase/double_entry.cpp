@@ -8,12 +8,12 @@
 #include "resources/resource.h"
 
 static const DWORD DoubleEntryHelpIds[] = {
-    IDC_PWD_USER_ID, 118,
-    IDOK, 119,
-    IDCANCEL, 120,
-    IDC_PWD_FILE_NAME, 121,
-    IDC_PWD_ENTRY, 122,
-    IDC_PWD_ENTRY2, 123,
+    IDC_PWD_USER_ID, IDH_NEWPWD_USER_ID,
+    IDOK, IDH_NEWPWD_OK,
+    IDCANCEL, IDH_NEWPWD_CANCEL,
+    IDC_PWD_FILE_NAME, IDH_NEWPWD_FILE_NAME,
+    IDC_PWD_ENTRY, IDH_NEWPWD_ENTRY,
+    IDC_PWD_ENTRY2, IDH_NEWPWD_ENTRY2,
     0, 0,
 };
 
@@ -44,7 +44,7 @@ static LONG AskTwice(LONG showFlag, LONG minLength, LONG minNonLetters, const ch
 LONG WINAPI GetIDEAEncryptPwd(char *buffer, LONG bufferSize, LONG *length, const char *fileName,
                               LONG showFlag, LONG minLength, LONG minNonLetters, HWND owner)
 {
-    PwdDialog.owner = owner;
+    DialogDefaults.owner = owner;
     if (!fileName || !*fileName)
         return QEL_PWD_NO_FILE_NAME;
     if (!buffer)
@@ -56,7 +56,7 @@ LONG WINAPI GetIDEAEncryptPwd(char *buffer, LONG bufferSize, LONG *length, const
 LONG WINAPI GetPwdForKeyGen(const char *userId, char *buffer, LONG bufferSize, LONG *length,
                             LONG showFlag, LONG minLength, LONG minNonLetters, HWND owner)
 {
-    PwdDialog.owner = owner;
+    DialogDefaults.owner = owner;
     if (!userId || !*userId)
         return QEL_PWD_NO_USER_ID;
     if (!buffer)
@@ -72,8 +72,8 @@ LONG WINAPI CommonGetPwdTwice(const char *userIdText, char *buffer, LONG bufferS
     if (!buffer)
         return QEL_PWD_NO_BUFFER;
     const char *texts[PROMPT_SLOTS] = {};
-    texts[SLOT_202] = userIdText;
-    texts[SLOT_205] = fileNameText;
+    texts[SLOT_USER_ID] = userIdText;
+    texts[SLOT_FILE_NAME] = fileNameText;
     return RunPassphraseDialog(templateId, GetKeyTwiceDialogBoxProc, texts, buffer, bufferSize,
                                length);
 }
@@ -83,7 +83,7 @@ LONG WINAPI CommonGetPwdTwice(const char *userIdText, char *buffer, LONG bufferS
 static void RejectEntries(HWND dialog, char *second, const char *text, const char *caption,
                           int focusId, bool emptyFields)
 {
-    SecureZeroMemory(SharedPassphrase, sizeof SharedPassphrase);
+    ClearPassphrase();
     SecureZeroMemory(second, PASSPHRASE_BUFFER_SIZE);
     QelMessage(dialog, text, caption, QEL_MB_OK | QEL_MB_ICONEXCLAMATION);
     SetFocus(GetDlgItem(dialog, focusId));
@@ -96,22 +96,23 @@ static void RejectEntries(HWND dialog, char *second, const char *text, const cha
 static void CheckEntries(HWND dialog)
 {
     char second[PASSPHRASE_BUFFER_SIZE];
-    LONG firstLength = (LONG)GetDlgItemTextA(dialog, IDC_PWD_ENTRY, SharedPassphrase, sizeof SharedPassphrase);
+    char *first = PwdDialog.passphrase;
+    LONG firstLength = (LONG)GetDlgItemTextA(dialog, IDC_PWD_ENTRY, first, sizeof PwdDialog.passphrase);
     LONG secondLength = (LONG)GetDlgItemTextA(dialog, IDC_PWD_ENTRY2, second, sizeof second);
     second[secondLength] = '\0';  // the platform leaves the buffer alone when the control is missing
 
     if (firstLength < PwdDialog.minLength)
         RejectEntries(dialog, second, PwdDialog.lengthMessage, "Passphrase Coaching", IDC_PWD_ENTRY, true);
-    else if (CountNonLetters(SharedPassphrase, firstLength) < PwdDialog.minNonLetters)
+    else if (CountNonLetters(first, firstLength) < PwdDialog.minNonLetters)
         RejectEntries(dialog, second, PwdDialog.nonLetterMessage, "Passphrase Coaching", IDC_PWD_ENTRY, true);
     else if (secondLength == 0 && firstLength != 0)
         RejectEntries(dialog, second, "Please enter the same passphrase again.", "Verify Passphrase",
                       IDC_PWD_ENTRY2, false);
-    else if (strcmp(SharedPassphrase, second) != 0)
+    else if (strcmp(first, second) != 0)
         RejectEntries(dialog, second, "Pass Phrases were different. Try again", "Mismatch",
                       IDC_PWD_ENTRY, true);
     else {
-        // accepted: the pass phrase stays in the shared buffer for the runner
+        // accepted: the pass phrase stays in the library's copy for the runner
         EmptySecretEdit(dialog, IDC_PWD_ENTRY);
         EmptySecretEdit(dialog, IDC_PWD_ENTRY2);
         SecureZeroMemory(second, sizeof second);
@@ -126,8 +127,8 @@ INT_PTR CALLBACK GetKeyTwiceDialogBoxProc(HWND dialog, UINT message, WPARAM wPar
     case WM_INITDIALOG:
         StartPassphraseDialog(dialog);
         if (PwdDialog.showFlag == 0) {
-            SendDlgItemMessageA(dialog, IDC_PWD_ENTRY, EM_SETPASSWORDCHAR, ' ', 0);
-            SendDlgItemMessageA(dialog, IDC_PWD_ENTRY2, EM_SETPASSWORDCHAR, ' ', 0);
+            ShowTypedAsBlanks(dialog, IDC_PWD_ENTRY);
+            ShowTypedAsBlanks(dialog, IDC_PWD_ENTRY2);
         }
         return TRUE;
     case WM_COMMAND:

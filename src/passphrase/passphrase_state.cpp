@@ -7,24 +7,28 @@
 #include "settings/settings.h"
 
 PassphraseDialogState PwdDialog;
-char SharedPassphrase[PASSPHRASE_BUFFER_SIZE];
 
 static const int SlotControls[PROMPT_SLOTS] = {
-    IDC_PWD_USER_ID, IDC_PWD_TEXT1, IDC_PWD_TEXT3, IDC_PWD_FILE_NAME, IDC_PWD_SIGNED_USER_ID,
+    IDC_PWD_USER_ID, IDC_PWD_PROMPT1, IDC_PWD_PROMPT2, IDC_PWD_FILE_NAME, IDC_PWD_SIGNED_USER_ID,
 };
+
+void ClearPassphrase(void)
+{
+    SecureZeroMemory(PwdDialog.passphrase, sizeof PwdDialog.passphrase);
+}
 
 // Measures the pass phrase left by the dialog, copies it when it fits, and clears it.
 static LONG DeliverPassphrase(LONG endCode, char *buffer, LONG bufferSize, LONG *length)
 {
-    size_t n = strnlen(SharedPassphrase, sizeof SharedPassphrase - 1);
+    size_t n = strnlen(PwdDialog.passphrase, sizeof PwdDialog.passphrase - 1);
     if (length)
         *length = (LONG)n;
     LONG result = endCode;
     if ((LONGLONG)n > (LONGLONG)bufferSize - 1)
         result = QEL_PWD_TOO_LONG;
     else
-        memcpy(buffer, SharedPassphrase, n + 1);
-    SecureZeroMemory(SharedPassphrase, sizeof SharedPassphrase);
+        memcpy(buffer, PwdDialog.passphrase, n + 1);
+    ClearPassphrase();
     return result;
 }
 
@@ -33,9 +37,9 @@ LONG RunPassphraseDialog(int templateId, DLGPROC procedure, const char *const te
 {
     memcpy(PwdDialog.texts, texts, sizeof PwdDialog.texts);
     // a pass phrase left by an earlier fault must never be handed to this caller
-    SecureZeroMemory(SharedPassphrase, sizeof SharedPassphrase);
+    ClearPassphrase();
     PwdDialog.accepted = false;
-    INT_PTR endCode = DialogBoxParamA(QelInstance(), MAKEINTRESOURCEA(templateId), PwdDialog.owner,
+    INT_PTR endCode = DialogBoxParamA(QelInstance(), MAKEINTRESOURCEA(templateId), DialogDefaults.owner,
                                       procedure, 0);
     memset(PwdDialog.texts, 0, sizeof PwdDialog.texts);
     if (endCode == QEL_PWD_OK && !PwdDialog.accepted)
@@ -46,7 +50,7 @@ LONG RunPassphraseDialog(int templateId, DLGPROC procedure, const char *const te
 void StartPassphraseDialog(HWND dialog)
 {
     DeleteDialogFont(&PwdDialog.font);
-    PwdDialog.font = MakeDialogFont(dialog, PwdDialog.bold != 0);
+    PwdDialog.font = MakeDialogFont(dialog, DialogDefaults.bold);
     FillHelpFileNames(&PwdDialog.help);
     for (int slot = 0; slot < PROMPT_SLOTS; slot++)
         if (PwdDialog.texts[slot])

@@ -8,13 +8,13 @@
 static const char InvalidPassphraseText[] = "Invalid Passphrase. Please check Caps Lock and try again.";
 
 static const DWORD SingleEntryHelpIds[] = {
-    IDC_PWD_USER_ID, 111,
-    IDOK, 112,
-    IDCANCEL, 113,
-    IDC_PWD_FILE_NAME, 114,
-    IDC_PWD_SIGNED_USER_ID, 115,
-    IDC_PWD_ERROR, 116,
-    IDC_PWD_ENTRY, 117,
+    IDC_PWD_USER_ID, IDH_PWD_USER_ID,
+    IDOK, IDH_PWD_OK,
+    IDCANCEL, IDH_PWD_CANCEL,
+    IDC_PWD_FILE_NAME, IDH_PWD_FILE_NAME,
+    IDC_PWD_SIGNED_USER_ID, IDH_PWD_SIGNED_USER_ID,
+    IDC_PWD_ERROR, IDH_PWD_ERROR,
+    IDC_PWD_ENTRY, IDH_PWD_ENTRY,
     0, 0,
 };
 
@@ -64,18 +64,18 @@ static LONG MissingArgument(unsigned needs, const SingleEntryTexts &t, const cha
 static LONG AskOnce(const SingleEntryKind &kind, const SingleEntryTexts &t, char *buffer,
                     LONG bufferSize, LONG *length, LONG showFlag, LONG firstTry, HWND owner)
 {
-    PwdDialog.owner = owner;
+    DialogDefaults.owner = owner;
     LONG missing = MissingArgument(kind.needs, t, buffer);
     if (missing)
         return missing;
     PwdDialog.showFlag = showFlag;
     PwdDialog.firstTry = firstTry;
     const char *texts[PROMPT_SLOTS] = {};
-    texts[SLOT_201] = t.prompt1;
-    texts[SLOT_202] = t.userId;
-    texts[SLOT_203] = t.prompt2;
-    texts[SLOT_205] = t.fileName;
-    texts[SLOT_206] = t.signedUserId;
+    texts[SLOT_PROMPT1] = t.prompt1;
+    texts[SLOT_USER_ID] = t.userId;
+    texts[SLOT_PROMPT2] = t.prompt2;
+    texts[SLOT_FILE_NAME] = t.fileName;
+    texts[SLOT_SIGNED_USER_ID] = t.signedUserId;
     return RunPassphraseDialog(showFlag == 0 ? kind.hidden : kind.shown, CommonDialogBoxProc,
                                texts, buffer, bufferSize, length);
 }
@@ -83,8 +83,8 @@ static LONG AskOnce(const SingleEntryKind &kind, const SingleEntryTexts &t, char
 void WINAPI SetPWColors(COLORREF foreground, COLORREF background, LONG unused3, LONG unused4)
 {
     (void)foreground, (void)background, (void)unused3, (void)unused4;
-    PwdDialog.owner = NULL;
-    PwdDialog.bold = 1;
+    DialogDefaults.owner = NULL;
+    DialogDefaults.bold = true;
 }
 
 LONG WINAPI GetPwdForSignFile(const char *userId, char *buffer, LONG bufferSize, LONG *length,
@@ -133,7 +133,7 @@ LONG WINAPI GetPwdForCustom(const char *prompt1, const char *userId, const char 
 
 static void AcceptEntry(HWND dialog)
 {
-    GetDlgItemTextA(dialog, IDC_PWD_ENTRY, SharedPassphrase, sizeof SharedPassphrase);
+    GetDlgItemTextA(dialog, IDC_PWD_ENTRY, PwdDialog.passphrase, sizeof PwdDialog.passphrase);
     EmptySecretEdit(dialog, IDC_PWD_ENTRY);
     PwdDialog.accepted = true;
     EndDialog(dialog, QEL_PWD_OK);
@@ -146,7 +146,7 @@ INT_PTR CALLBACK CommonDialogBoxProc(HWND dialog, UINT message, WPARAM wParam, L
         StartPassphraseDialog(dialog);
         SetDlgItemTextA(dialog, IDC_PWD_ERROR, PwdDialog.firstTry == 1 ? "" : InvalidPassphraseText);
         if (PwdDialog.showFlag == 0)
-            SendDlgItemMessageA(dialog, IDC_PWD_ENTRY, EM_SETPASSWORDCHAR, ' ', 0);
+            ShowTypedAsBlanks(dialog, IDC_PWD_ENTRY);
         SetFocus(GetDlgItem(dialog, IDC_PWD_ENTRY));
         return TRUE;
     case WM_COMMAND:

@@ -4,21 +4,21 @@
 #include "random/random_bits.h"
 #include "common/dialog_start.h"
 #include "common/module.h"
-#include "passphrase/passphrase.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 
 RandomBitsState RandomBits;
 
 static const DWORD RandomBitsHelpIds[] = {
-    IDC_RAND_COUNT, 124,
-    IDC_RAND_ENTRY, 125,
-    IDC_RAND_BAR, 126,
-    IDCANCEL, 127,
+    IDC_RAND_COUNT, IDH_RAND_COUNT,
+    IDC_RAND_ENTRY, IDH_RAND_ENTRY,
+    IDC_RAND_BAR, IDH_RAND_BAR,
+    IDCANCEL, IDH_RAND_CANCEL,
     0, 0,
 };
 
-static const COLORREF BarBlue = 0xFF0000;  // red 0, green 0, blue 255
+static const COLORREF BarBlue = RGB(0, 0, 255);
+enum { KEY_DATA_TEXT_SIZE = 11 };  // "4294967295" and its terminator: the key data in decimal
 
 // The bar's blue part ends at this x: collected / needed of the width, kept within the bar.
 static LONG ProgressBarSplit(LONG collected, LONG needed, LONG right)
@@ -72,7 +72,7 @@ static void ReportRandomEvent(DWORD value, const char *extra, LONG extraLength)
 {
     if (!RandomBits.accumulator)
         return;
-    LONG stillNeeded = RandomBits.accumulator(value, GetTickCount() / 54, extra, extraLength);
+    LONG stillNeeded = RandomBits.accumulator(value, GetTickCount() / RANDOM_TICK_MS, extra, extraLength);
     RandomBits.bitsCollected = CollectedBits(RandomBits.bitsNeeded, stillNeeded);
     SetDlgItemInt(RandomBits.dialog, IDC_RAND_COUNT, (UINT)stillNeeded, TRUE);
     DrawProgressBar();
@@ -84,7 +84,7 @@ static void ReportRandomEvent(DWORD value, const char *extra, LONG extraLength)
 
 LONG WINAPI QELW_Rand_Accum(LONG bitsNeeded, QelRandAccumulator accumulator, HWND owner)
 {
-    PwdDialog.owner = owner;
+    DialogDefaults.owner = owner;
     RandomBits.bitsNeeded = bitsNeeded;
     RandomBits.accumulator = accumulator;
     RandomBits.bitsCollected = 0;
@@ -107,15 +107,13 @@ static WNDPROC Subclass(HWND window, WNDPROC replacement)
 static void StartRandomBitsDialog(HWND dialog)
 {
     DeleteDialogFont(&RandomBits.font);
-    RandomBits.font = MakeDialogFont(dialog, PwdDialog.bold != 0);
+    RandomBits.font = MakeDialogFont(dialog, DialogDefaults.bold);
     FillHelpFileNames(&RandomBits.help);
     SetDlgItemInt(dialog, IDC_RAND_COUNT, (UINT)RandomBits.bitsNeeded, TRUE);
     RandomBits.dialog = dialog;
-    RandomBits.edit = GetDlgItem(dialog, IDC_RAND_ENTRY);
-    RandomBits.count = GetDlgItem(dialog, IDC_RAND_COUNT);
     RandomBits.bar = GetDlgItem(dialog, IDC_RAND_BAR);
-    SendMessageA(RandomBits.edit, EM_SETPASSWORDCHAR, ' ', 0);
-    RandomBits.savedEditProc = Subclass(RandomBits.edit, SubClassProc);
+    ShowTypedAsBlanks(dialog, IDC_RAND_ENTRY);
+    RandomBits.savedEditProc = Subclass(GetDlgItem(dialog, IDC_RAND_ENTRY), SubClassProc);
     RandomBits.savedDialogProc = Subclass(dialog, MiceProc);
 }
 
@@ -156,7 +154,7 @@ static LRESULT PassOn(WNDPROC saved, HWND window, UINT message, WPARAM wParam, L
 LRESULT CALLBACK SubClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_KEYDOWN) {
-        char keyData[12];  // a 32-bit number in decimal
+        char keyData[KEY_DATA_TEXT_SIZE];
         int n = snprintf(keyData, sizeof keyData, "%lu", (unsigned long)(DWORD)lParam);
         ReportRandomEvent((DWORD)wParam, keyData, n);
     }

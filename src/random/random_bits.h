@@ -6,13 +6,17 @@
 
 #include "qelw2x_32.h"
 
+// An event's time stamp counts ticks of this many milliseconds (the 18.2 per second of the
+// PC's clock), as the main program's accumulator expects.
+#define RANDOM_TICK_MS 54
+
 struct RandomBitsState {
     LONG bitsNeeded;
     QelRandAccumulator accumulator;
     LONG bitsCollected;        // bits needed minus the accumulator's last answer
     bool enough;               // the accumulator ended the dialog (DialogBoxParamA also
                                // answers 0 for a dialog destroyed without ending)
-    HWND dialog, edit, count, bar;
+    HWND dialog, bar;
     WNDPROC savedEditProc;     // the procedures SubClassProc and MiceProc stand in for
     WNDPROC savedDialogProc;
     HFONT font;

@@ -1,5 +1,5 @@
-// Control and template ids of every dialog of the library, grouped by dialog. Shared by
-// the resource script and the code.
+// Template, control and help-context ids of every dialog of the library, grouped by
+// dialog. Shared by the resource script and the code.
 #ifndef QEL_RESOURCE_H
 #define QEL_RESOURCE_H
 
@@ -27,19 +27,38 @@
 
 // Controls of the pass-phrase templates.
 #define IDC_PWD_ENTRY           200     // the pass phrase (first entry)
-#define IDC_PWD_TEXT1           201     // fixed caption or first prompt
+#define IDC_PWD_PROMPT1         201     // fixed caption or first prompt
 #define IDC_PWD_USER_ID         202     // placeholder: user ID
-#define IDC_PWD_TEXT3           203     // fixed caption or second prompt
+#define IDC_PWD_PROMPT2         203     // fixed caption or second prompt
 #define IDC_PWD_ENTRY2          204     // second entry
 #define IDC_PWD_FILE_NAME       205     // placeholder: file name
 #define IDC_PWD_SIGNED_USER_ID  206     // placeholder: user ID of the key to be signed
 #define IDC_PWD_ENTRY_LABEL     210
 #define IDC_PWD_ENTRY2_LABEL    211
-#define IDC_PWD_SIGN_USING      226     // in 214 only; 1108 in 215
+#define IDC_PWD_SIGN_USING      226     // in IDD_PWD_SIGN_FILE only; IDC_PWD_CAPTION_A in its pair
 #define IDC_PWD_ERROR           1107    // read-only edit: the error line
-#define IDC_CAPTION_1108        1108
-#define IDC_CAPTION_1109        1109
-#define IDC_CAPTION_1110        1110
+// Fixed captions the code never changes; which text each holds differs from template to
+// template.
+#define IDC_PWD_CAPTION_A       1108
+#define IDC_PWD_CAPTION_B       1109
+#define IDC_PWD_CAPTION_C       1110
+
+// Help contexts of the single-entry pass-phrase dialogs, in the context-help file.
+#define IDH_PWD_USER_ID         111
+#define IDH_PWD_OK              112
+#define IDH_PWD_CANCEL          113
+#define IDH_PWD_FILE_NAME       114
+#define IDH_PWD_SIGNED_USER_ID  115
+#define IDH_PWD_ERROR           116
+#define IDH_PWD_ENTRY           117
+
+// Help contexts of the two-entry (new pass phrase) dialogs.
+#define IDH_NEWPWD_USER_ID      118
+#define IDH_NEWPWD_OK           119
+#define IDH_NEWPWD_CANCEL       120
+#define IDH_NEWPWD_FILE_NAME    121
+#define IDH_NEWPWD_ENTRY        122
+#define IDH_NEWPWD_ENTRY2       123
 
 // Random bits template and its controls.
 #define IDD_RANDOM_BITS         300
@@ -51,5 +70,11 @@
 #define IDC_RAND_EXPLAIN2       1110
 #define IDC_RAND_LEFT_END       1111
 #define IDC_RAND_RIGHT_END      1112
+
+// Help contexts of the random-bits dialog.
+#define IDH_RAND_COUNT          124
+#define IDH_RAND_ENTRY          125
+#define IDH_RAND_BAR            126
+#define IDH_RAND_CANCEL         127
 
 #endif

@@ -6,6 +6,9 @@
 
 namespace {
 
+// Every pass-phrase template has at least this many controls.
+const size_t FewestControls = 5;
+
 struct Weights {
     size_t children = 0;
     std::vector<std::string> wrong;  // children whose font is not of the weight wanted
@@ -64,7 +67,7 @@ HWND CheckDialog(const Dialog &d, HWND owner, LONG weight)
                         });
     EXPECT_TRUE(run.dialogRan);
     EXPECT_EQ(run.result, QEL_PWD_CANCELLED);
-    EXPECT_GE(weights.children, 5u);
+    EXPECT_GE(weights.children, FewestControls);
     EXPECT_TRUE(weights.wrong.empty()) << Joined(weights.wrong);
     return run.atStart.owner;
 }

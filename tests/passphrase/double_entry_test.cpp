@@ -35,7 +35,7 @@ TEST(DoubleEntryTest, TemplateTextsAndAcceptedPhrase)
             ASSERT_TRUE(run.dialogRan);
             ASSERT_EQ(run.requests.size(), 1u);
             EXPECT_EQ(run.requests[0].templateId, show == 0 ? e.hidden : e.shown);
-            EXPECT_EQ(run.requests[0].instance, (HINSTANCE)Library());
+            EXPECT_EQ(run.requests[0].instance, (HINSTANCE)QelLibrary());
             EXPECT_EQ(run.requests[0].procedure, procedure);
             EXPECT_EQ(run.atStart.owner, owner.Get());
             EXPECT_EQ(run.atStart.texts[e.placeholder], e.text);
@@ -85,7 +85,7 @@ const PolicyCase PolicyCases[] = {
     {"first entry empty, second not", 0, 0, "", "abc", MismatchText, "Mismatch", IDC_PWD_ENTRY, true},
     {"both empty, minimums 0", 0, 0, "", "", "", "", 0, false},
     {"minimums below 0 impose nothing", -3, -1, "a", "a", "", "", 0, false},
-    {"both entries cut to 254 characters", 0, 0, Repeat('q', 300), Repeat('q', 260) + "different", "", "", 0, false},
+    {"both entries cut to the longest pass phrase", 0, 0, Repeat('q', 300), Repeat('q', 260) + "different", "", "", 0, false},
 };
 
 TEST(DoubleEntryTest, PolicyAndComparison)
@@ -94,17 +94,17 @@ TEST(DoubleEntryTest, PolicyAndComparison)
         for (const PolicyCase &c : PolicyCases) {
             SCOPED_TRACE(std::string(e.name) + ": " + c.name);
             bool rejected = !c.text.empty();
-            std::string duringBox200, duringBox204, after200, after204;
+            std::string firstDuringBox, secondDuringBox, firstAfter, secondAfter;
             std::string sharedDuringBox;
             int focusAfter = 0;
-            bool undo200 = true, undo204 = true, boxShown = false, stillOpen = false;
+            bool firstCanUndo = true, secondCanUndo = true, boxShown = false, stillOpen = false;
             RunOptions options;
             options.size = 300;
             HWND dialogSeen = NULL;
             options.whileBoxShown = [&](size_t, const SeenBox &) {
                 boxShown = true;
-                duringBox200 = ControlText(dialogSeen, IDC_PWD_ENTRY);
-                duringBox204 = ControlText(dialogSeen, IDC_PWD_ENTRY2);
+                firstDuringBox = ControlText(dialogSeen, IDC_PWD_ENTRY);
+                secondDuringBox = ControlText(dialogSeen, IDC_PWD_ENTRY2);
                 LibraryHolds(c.first, &sharedDuringBox);
             };
             Outcome run = RunExport(
@@ -113,10 +113,10 @@ TEST(DoubleEntryTest, PolicyAndComparison)
                     dialogSeen = dialog;
                     TypeTwiceAndClick(c.first, c.second, IDOK)(dialog);
                     focusAfter = FocusId(dialog);
-                    after200 = ControlText(dialog, IDC_PWD_ENTRY);
-                    after204 = ControlText(dialog, IDC_PWD_ENTRY2);
-                    undo200 = CanUndo(dialog, IDC_PWD_ENTRY);
-                    undo204 = CanUndo(dialog, IDC_PWD_ENTRY2);
+                    firstAfter = ControlText(dialog, IDC_PWD_ENTRY);
+                    secondAfter = ControlText(dialog, IDC_PWD_ENTRY2);
+                    firstCanUndo = CanUndo(dialog, IDC_PWD_ENTRY);
+                    secondCanUndo = CanUndo(dialog, IDC_PWD_ENTRY2);
                     // a refused attempt leaves the dialog running: the next step comes
                     if (boxShown)
                         Later(dialog, [&stillOpen, dialog] {
@@ -133,10 +133,10 @@ TEST(DoubleEntryTest, PolicyAndComparison)
                 EXPECT_EQ(run.length, (LONG)accepted.size());
                 EXPECT_EQ(BufferProblem(run, accepted), "");
                 // emptied before the dialog went
-                EXPECT_EQ(after200, "");
-                EXPECT_EQ(after204, "");
-                EXPECT_FALSE(undo200);
-                EXPECT_FALSE(undo204);
+                EXPECT_EQ(firstAfter, "");
+                EXPECT_EQ(secondAfter, "");
+                EXPECT_FALSE(firstCanUndo);
+                EXPECT_FALSE(secondCanUndo);
                 continue;
             }
             ASSERT_EQ(run.boxes.size(), 1u) << BoxesSummary(run.boxes);
@@ -149,14 +149,14 @@ TEST(DoubleEntryTest, PolicyAndComparison)
             EXPECT_EQ(focusAfter, c.focusId);
             // the box comes before the fields are emptied, and the library's copy is gone
             // before the box
-            EXPECT_EQ(duringBox200, c.first);
-            EXPECT_EQ(duringBox204, c.second);
+            EXPECT_EQ(firstDuringBox, c.first);
+            EXPECT_EQ(secondDuringBox, c.second);
             EXPECT_EQ(sharedDuringBox, "") << "the first entry was in the library while the box was up";
-            EXPECT_EQ(after200, c.emptied ? "" : c.first);
-            EXPECT_EQ(after204, c.emptied ? "" : c.second);
+            EXPECT_EQ(firstAfter, c.emptied ? "" : c.first);
+            EXPECT_EQ(secondAfter, c.emptied ? "" : c.second);
             if (c.emptied) {
-                EXPECT_FALSE(undo200);
-                EXPECT_FALSE(undo204);
+                EXPECT_FALSE(firstCanUndo);
+                EXPECT_FALSE(secondCanUndo);
             }
             // then Cancel
             EXPECT_EQ(run.result, QEL_PWD_CANCELLED);
@@ -212,7 +212,7 @@ TEST(DoubleEntryTest, NullLengthOutIsNotWritten)
 }
 
 // CommonGetPwdTwice called directly: owner, show flag and policy come from the calls before
-// it. Each row makes its calls, then runs CommonGetPwdTwice with template 213 (plain edits)
+// it. Each row makes its calls, then runs CommonGetPwdTwice with IDD_PWD_KEYGEN_SHOWN (plain edits)
 // and checks what it showed and enforced.
 TEST(DoubleEntryTest, RunnerCalledDirectlyUsesTheStateLeftBehind)
 {

@@ -8,6 +8,8 @@ namespace {
 
 typedef std::vector<std::pair<DWORD, DWORD>> HelpIds;
 
+// The help contexts are written as numbers: they are the context-help file's, checked here
+// independently of resource.h.
 const HelpIds SingleEntryIds = {
     {IDC_PWD_USER_ID, 111}, {IDOK, 112}, {IDCANCEL, 113}, {IDC_PWD_FILE_NAME, 114},
     {IDC_PWD_SIGNED_USER_ID, 115}, {IDC_PWD_ERROR, 116}, {IDC_PWD_ENTRY, 117},
@@ -16,6 +18,9 @@ const HelpIds DoubleEntryIds = {
     {IDC_PWD_USER_ID, 118}, {IDOK, 119}, {IDCANCEL, 120}, {IDC_PWD_FILE_NAME, 121},
     {IDC_PWD_ENTRY, 122}, {IDC_PWD_ENTRY2, 123},
 };
+
+// Every dialog asked about has at least this many of its table's controls.
+const size_t FewestTableControls = 4;
 
 struct HelpCase {
     const char *name;
@@ -31,6 +36,8 @@ const HelpCase HelpCases[] = {
     {"GetIDEAEncryptPwd, shown", [](char *b, LONG s, LONG *n) { return GetIDEAEncryptPwd(b, s, n, FileNameText, 1, 8, 1, NULL); }, &DoubleEntryIds},
 };
 
+const std::string ContextHelpName = "qelw32ctx.hlp";
+
 std::string EndOf(const std::string &text, size_t n)
 {
     return text.size() <= n ? text : text.substr(text.size() - n);
@@ -42,7 +49,9 @@ TEST(PassphraseHelpTest, HelpAndContextMenuForEachControl)
     GetHelpFileNames(&paths);
     std::string contextHelp = paths.ContextHelp;
     // the program directory is empty unless the settings were read: the bare name then
-    ASSERT_TRUE(contextHelp == "qelw32ctx.hlp" || EndOf(contextHelp, 14) == "\\qelw32ctx.hlp") << contextHelp;
+    ASSERT_TRUE(contextHelp == ContextHelpName ||
+                EndOf(contextHelp, ContextHelpName.size() + 1) == "\\" + ContextHelpName)
+        << contextHelp;
 
     for (const HelpCase &c : HelpCases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +79,7 @@ TEST(PassphraseHelpTest, HelpAndContextMenuForEachControl)
         });
         ASSERT_TRUE(run.dialogRan);
         EXPECT_EQ(run.result, QEL_PWD_CANCELLED);
-        ASSERT_GE(asked.size(), 8u) << "too few of the table's controls in the dialog";
+        ASSERT_GE(asked.size(), 2 * FewestTableControls) << "too few of the table's controls in the dialog";
         ASSERT_EQ(help.calls.size(), asked.size());
         for (size_t i = 0; i < asked.size(); i++) {
             SCOPED_TRACE("call " + std::to_string(i) + ", control " + std::to_string(asked[i].id));

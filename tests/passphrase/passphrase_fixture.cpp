@@ -4,14 +4,9 @@
 #include "passphrase_fixture.h"
 #include "secret_scan.h"
 
-HMODULE Library()
-{
-    return GetModuleHandleA("qelw2x_32.dll");
-}
-
 DLGPROC ExportedProc(const char *name)
 {
-    return (DLGPROC)(void *)GetProcAddress(Library(), name);
+    return (DLGPROC)(void *)GetProcAddress(QelLibrary(), name);
 }
 
 // ---- looking at a dialog ----
@@ -38,10 +33,6 @@ Snapshot TakeSnapshot(HWND dialog)
             s.passwordChar[id] = PasswordChar(dialog, id);
     s.owner = GetWindow(dialog, GW_OWNER);
     s.focusId = FocusId(dialog);
-    HFONT font = (HFONT)SendDlgItemMessageA(dialog, IDC_PWD_ENTRY, WM_GETFONT, 0, 0);
-    LOGFONTA description;
-    if (font && GetObjectA(font, sizeof description, &description) == sizeof description)
-        s.fontWeight = description.lfWeight;
     return s;
 }
 
@@ -98,14 +89,6 @@ std::string BufferProblem(const Outcome &run, const std::string &written)
     return BufferProblem(run, written.c_str());
 }
 
-std::string BoxesSummary(const std::vector<SeenBox> &boxes)
-{
-    std::string s;
-    for (size_t i = 0; i < boxes.size(); i++)
-        s += "box " + std::to_string(i) + ": [" + boxes[i].caption + "] " + boxes[i].text + "\n";
-    return s.empty() ? "no message box" : s;
-}
-
 std::string MakePhrase(const char *kind)
 {
     static unsigned counter;
@@ -116,14 +99,15 @@ std::string MakePhrase(const char *kind)
 
 bool LibraryHolds(const std::string &text, std::string *where)
 {
-    return FindInWritableSections(Library(), text.data(), text.size(), where);
+    return FindInWritableSections(QelLibrary(), text.data(), text.size(), where);
 }
 
 // ---- owner window ----
 
 OwnerWindow::OwnerWindow()
 {
-    window_ = CreateWindowExA(0, "STATIC", "Pass-phrase test owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+    const int width = 200, height = 100;  // never shown: any size does
+    window_ = CreateWindowExA(0, "STATIC", "Pass-phrase test owner", WS_OVERLAPPEDWINDOW, 0, 0, width, height,
                               NULL, NULL, GetModuleHandleA(NULL), NULL);
 }
 
@@ -225,7 +209,7 @@ const std::vector<SingleEntryExport> &SingleEntryExports()
              return GetPwdForAccess(UserIdText, b, size, n, show, first, owner);
          }},
         {"GetPwdForCustom", IDD_PWD_CUSTOM, IDD_PWD_CUSTOM_SHOWN,
-         {{IDC_PWD_TEXT1, Prompt1Text}, {IDC_PWD_USER_ID, UserIdText}, {IDC_PWD_TEXT3, Prompt2Text}},
+         {{IDC_PWD_PROMPT1, Prompt1Text}, {IDC_PWD_USER_ID, UserIdText}, {IDC_PWD_PROMPT2, Prompt2Text}},
          [](char *b, LONG size, LONG *n, LONG show, LONG first, HWND owner) {
              return GetPwdForCustom(Prompt1Text, UserIdText, Prompt2Text, b, size, n, show, first, owner);
          }},
@@ -250,6 +234,9 @@ const std::vector<DoubleEntryExport> &DoubleEntryExports()
 
 // ---- steps ----
 
+// Timer ids of the later steps count up from here, clear of the dialog driver's.
+const UINT_PTR FirstLaterTimer = 0x7A00;
+
 struct LaterStep {
     HWND dialog;
     std::function<void()> step;
@@ -269,7 +256,7 @@ static void CALLBACK RunLater(HWND window, UINT, UINT_PTR id, DWORD)
 
 void Later(HWND dialog, std::function<void()> step)
 {
-    static UINT_PTR nextId = 0x7A00;
+    static UINT_PTR nextId = FirstLaterTimer;
     // a step that never ran belonged to a dialog that is gone, and its timer with it
     for (auto it = LaterSteps.begin(); it != LaterSteps.end();)
         it = IsWindow(it->second.dialog) ? std::next(it) : LaterSteps.erase(it);

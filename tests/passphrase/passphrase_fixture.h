@@ -26,6 +26,7 @@
 #include "dialog_driver.h"
 #include "dialog_spy.h"
 #include "msgbox_watcher.h"
+#include "qel_library.h"
 #include "qelw2x_32.h"
 #include "resources/resource.h"
 
@@ -33,20 +34,18 @@ const char BufferSentinel = '\x5A';
 const LONG LengthSentinel = 0x5A5A5A5A;
 const size_t BufferSlack = 8;  // sentinel bytes past the size passed
 
-HMODULE Library();
 DLGPROC ExportedProc(const char *name);  // the DLL's own address, not the import stub
 
 // The controls whose texts a snapshot keeps, when the dialog has them.
-const int TextControls[] = {IDC_PWD_TEXT1, IDC_PWD_USER_ID, IDC_PWD_TEXT3, IDC_PWD_FILE_NAME,
+const int TextControls[] = {IDC_PWD_PROMPT1, IDC_PWD_USER_ID, IDC_PWD_PROMPT2, IDC_PWD_FILE_NAME,
                             IDC_PWD_SIGNED_USER_ID, IDC_PWD_ERROR};
 
 // What a dialog shows at one moment.
 struct Snapshot {
     std::map<int, std::string> texts;  // the TextControls the dialog has
-    std::map<int, char> passwordChar;  // of 200 and 204, when present
+    std::map<int, char> passwordChar;  // of IDC_PWD_ENTRY and IDC_PWD_ENTRY2, when present
     HWND owner = NULL;                 // GetWindow(dialog, GW_OWNER)
     int focusId = 0;                   // the control with the focus
-    LONG fontWeight = 0;               // of the font of control 200; 0 when none
 };
 Snapshot TakeSnapshot(HWND dialog);
 
@@ -61,8 +60,10 @@ struct RunOptions {
     std::function<void(size_t index, const SeenBox &box)> whileBoxShown;
 };
 
+const LONG ResultNotSet = 0x7777;  // no pass-phrase export answers this
+
 struct Outcome {
-    LONG result = 0x7777;
+    LONG result = ResultNotSet;
     LONG length = LengthSentinel;
     std::vector<char> buffer;           // all of the caller's buffer: size + BufferSlack bytes
     bool dialogRan = false;             // the steps ran inside the dialog
@@ -81,9 +82,6 @@ Outcome RunExport(const ExportCall &call, const Steps &steps, const RunOptions &
 // only (written NULL: sentinels only); otherwise what differs, for the failure message.
 std::string BufferProblem(const Outcome &run, const char *written);
 std::string BufferProblem(const Outcome &run, const std::string &written);
-
-// The captions and texts of message boxes, for a failure message.
-std::string BoxesSummary(const std::vector<SeenBox> &boxes);
 
 // A pass phrase made at run time, so no copy of it sits in any module's data beforehand.
 std::string MakePhrase(const char *kind);
@@ -143,7 +141,7 @@ const std::vector<SingleEntryExport> &SingleEntryExports();
 struct DoubleEntryExport {
     const char *name;
     int hidden, shown;
-    int placeholder;  // 202 or 205
+    int placeholder;  // IDC_PWD_USER_ID or IDC_PWD_FILE_NAME
     const char *text;
     std::function<LONG(char *buffer, LONG size, LONG *length, LONG show, LONG minLength,
                        LONG minNonLetters, HWND owner)> call;

@@ -144,7 +144,7 @@ TEST(PassphraseSecretsTest, NothingLeftInTheLibraryOrTheFields)
 // would: the exported dialog procedure on a modeless dialog, OK pressed.
 bool LeaveInSharedBuffer(const std::string &phrase)
 {
-    HWND dialog = CreateDialogParamA(Library(), MAKEINTRESOURCEA(IDD_PWD_ACCESS), NULL,
+    HWND dialog = CreateDialogParamA(QelLibrary(), MAKEINTRESOURCEA(IDD_PWD_ACCESS), NULL,
                                      ExportedProc("CommonDialogBoxProc"), 0);
     if (!dialog)
         return false;

@@ -40,7 +40,7 @@ TEST(SingleEntryTest, TemplateTextsErrorLineAndTypedPhrase)
             ASSERT_TRUE(run.dialogRan);
             ASSERT_EQ(run.requests.size(), 1u);
             EXPECT_EQ(run.requests[0].templateId, v.show == 0 ? e.hidden : e.shown);
-            EXPECT_EQ(run.requests[0].instance, (HINSTANCE)Library());
+            EXPECT_EQ(run.requests[0].instance, (HINSTANCE)QelLibrary());
             EXPECT_EQ(run.requests[0].procedure, procedure);
             EXPECT_EQ(run.requests[0].owner, ownerWindow);
             EXPECT_EQ(run.atStart.owner, ownerWindow);
@@ -65,7 +65,7 @@ TEST(SingleEntryTest, TemplateTextsErrorLineAndTypedPhrase)
 struct PromptCase {
     const char *name;
     const char *prompt1, *prompt2;
-    const char *shown1, *shown3;
+    const char *shown1, *shown2;
 };
 const PromptCase PromptCases[] = {
     {"both prompts", "First?", "Second.", "First?", "Second."},
@@ -85,8 +85,8 @@ TEST(SingleEntryTest, CustomPromptsReplaceOnlyWhatIsGiven)
             },
             TypeAndClick("", IDCANCEL));
         ASSERT_TRUE(run.dialogRan);
-        EXPECT_EQ(run.atStart.texts[IDC_PWD_TEXT1], c.shown1);
-        EXPECT_EQ(run.atStart.texts[IDC_PWD_TEXT3], c.shown3);
+        EXPECT_EQ(run.atStart.texts[IDC_PWD_PROMPT1], c.shown1);
+        EXPECT_EQ(run.atStart.texts[IDC_PWD_PROMPT2], c.shown2);
         EXPECT_EQ(run.atStart.texts[IDC_PWD_USER_ID], UserIdText);
         EXPECT_EQ(run.result, QEL_PWD_CANCELLED);
     }
@@ -103,6 +103,7 @@ struct SizeCase {
     size_t written;  // characters expected in the buffer, or NotWritten
 };
 const size_t NotWritten = (size_t)-1;
+const LONG Longest = QEL_PWD_MAX_LENGTH;  // the longest pass phrase the entry takes
 const SizeCase SizeCases[] = {
     {"9 characters, size 10", 10, 9, IDOK, QEL_PWD_OK, 9, 9},
     {"10 characters, size 10", 10, 10, IDOK, QEL_PWD_TOO_LONG, 10, NotWritten},
@@ -113,16 +114,17 @@ const SizeCase SizeCases[] = {
     {"negative size, Cancel", -5, 0, IDCANCEL, QEL_PWD_TOO_LONG, 0, NotWritten},
     {"Cancel after typing", 64, 12, IDCANCEL, QEL_PWD_CANCELLED, 0, 0},
     {"OK with nothing typed", 64, 0, IDOK, QEL_PWD_OK, 0, 0},
-    {"254 characters, size 255", 255, 254, IDOK, QEL_PWD_OK, 254, 254},
-    {"300 characters are cut to 254", 400, 300, IDOK, QEL_PWD_OK, 254, 254},
-    {"300 characters, size 254", 254, 300, IDOK, QEL_PWD_TOO_LONG, 254, NotWritten},
+    {"the longest, size one more", Longest + 1, Longest, IDOK, QEL_PWD_OK, Longest, Longest},
+    {"300 characters are cut to the longest", 400, 300, IDOK, QEL_PWD_OK, Longest, Longest},
+    {"300 characters, size of the longest", Longest, 300, IDOK, QEL_PWD_TOO_LONG, Longest, NotWritten},
 };
 
 std::string Typed(size_t n)
 {
+    static const char Alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789 .-";
     std::string text;
     for (size_t i = 0; i < n; i++)
-        text += "abcdefghijklmnopqrstuvwxyz0123456789 .-"[i % 39];
+        text += Alphabet[i % (sizeof Alphabet - 1)];
     return text;
 }
 

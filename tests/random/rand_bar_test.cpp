@@ -221,7 +221,7 @@ TEST(RandomGdi, EverythingMadeIsGivenBack)
 
         EXPECT_GE(ledger.brushes.size(), c.answers.size()) << "a bar drawing per event at least";
         for (size_t i = 0; i < ledger.brushes.size(); i++) {
-            EXPECT_EQ(ledger.brushColours[i], (COLORREF)0xFF0000) << "brush " << i;
+            EXPECT_EQ(ledger.brushColours[i], BarBlue) << "brush " << i;
             EXPECT_TRUE(Has(ledger.deleted, ledger.brushes[i])) << "brush " << i << " was not deleted";
             EXPECT_EQ(GetObjectType(ledger.brushes[i]), 0u) << "brush " << i;
         }

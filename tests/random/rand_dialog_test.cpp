@@ -47,7 +47,7 @@ TEST(RandomStart, ShowsBitsNeededWithTheFocusOnABlankedEdit)
         ASSERT_TRUE(driver.Ran());
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(passwordChar, ' ');
-        EXPECT_TRUE(edit && focus == edit) << "the focus is not on the edit 302";
+        EXPECT_TRUE(edit && focus == edit) << "the focus is not on the edit";
         EXPECT_TRUE(log.events.empty()) << "the accumulator was called with no event";
     }
 }
@@ -67,9 +67,9 @@ TEST(RandomStart, TemplateTextsAndWindowProcedures)
         {IDC_RAND_ENTRY, ""},
         {IDCANCEL, "Cancel"},
     };
-    FARPROC dlgProc = GetProcAddress(QelDll(), "RandomBitsDlgProc");
-    FARPROC subClass = GetProcAddress(QelDll(), "SubClassProc");
-    FARPROC mice = GetProcAddress(QelDll(), "MiceProc");
+    FARPROC dlgProc = GetProcAddress(QelLibrary(), "RandomBitsDlgProc");
+    FARPROC subClass = GetProcAddress(QelLibrary(), "SubClassProc");
+    FARPROC mice = GetProcAddress(QelLibrary(), "MiceProc");
     ASSERT_TRUE(dlgProc && subClass && mice);
 
     DialogDriver driver([&](HWND dlg) {
@@ -98,9 +98,9 @@ TEST(RandomKeys, EveryKeyDownIsOneEvent)
         DWORD timeStamp;
     } cases[] = {
         {'A', 0x001E0001, 0, "1966081", 0},
-        {'A', 0x401E0001, 53, "1075707905", 0},  // an auto-repeat: the key was down before
-        {VK_SHIFT, 0x002A0001, 54, "2752513", 1},
-        {VK_F1, 0x003B0001, 54 * 1000 + 53, "3866625", 1000},
+        {'A', 0x401E0001, RANDOM_TICK_MS - 1, "1075707905", 0},  // an auto-repeat: the key was down before
+        {VK_SHIFT, 0x002A0001, RANDOM_TICK_MS, "2752513", 1},
+        {VK_F1, 0x003B0001, RANDOM_TICK_MS * 1000 + 53, "3866625", 1000},
         {'Z', 0xC01E0001, 0x80000000, "3223191553", 39768215},  // both unsigned
         {VK_SPACE, 0, 0xFFFFFFFF, "0", 79536431},
         {VK_RETURN, 0xFFFFFFFF, 12345, "4294967295", 228},
@@ -169,7 +169,7 @@ TEST(RandomMouse, MovesOverTheDialogCountOthersDoNot)
         WORD x, y;
     } moves[] = {{3, 4}, {0, 0}, {0x1234, 0x5678}, {0xFFFF, 0}, {0, 0xFFFF}};
     AccumulatorLog log;
-    FixedTick tick(54 * 77 + 20);
+    FixedTick tick(RANDOM_TICK_MS * 77 + 20);
     ASSERT_TRUE(tick.ok());
     DialogDriver driver([&](HWND dlg) {
         MoveMouse(GetDlgItem(dlg, IDC_RAND_ENTRY), 5, 5);
@@ -195,8 +195,8 @@ TEST(RandomMouse, MovesOverTheDialogCountOthersDoNot)
 
 // ---- answers ----
 
-// 301 follows the answers; the last one ends the dialog, and 301 shows it before the dialog
-// closes (read after the event, while the ended dialog's windows are still there).
+// The count follows the answers; the last one ends the dialog, and the count shows it before
+// the dialog closes (read after the event, while the ended dialog's windows are still there).
 TEST(RandomAnswers, CountFollowsTheAnswersAndTheLastEndsTheDialog)
 {
     static const struct {
@@ -236,7 +236,7 @@ TEST(RandomAnswers, CountFollowsTheAnswersAndTheLastEndsTheDialog)
         ASSERT_EQ(shown.size(), c.answers.size());
         for (size_t i = 0; i < c.answers.size(); i++) {
             EXPECT_EQ(shown[i], std::to_string(c.answers[i])) << "after event " << i;
-            // what the accumulator saw in 301 while it ran: the answer before
+            // what the accumulator saw in the count while it ran: the answer before
             std::string before = i == 0 ? "512" : std::to_string(c.answers[i - 1]);
             EXPECT_EQ(log.events[i].countShown, before) << "during event " << i;
         }
@@ -351,6 +351,8 @@ TEST(RandomOwner, TheDialogIsOwnedByTheWindowPassed)
 TEST(RandomHelp, HelpAndContextMenuOpenTheContextHelpFile)
 {
     static const int controls[] = {IDC_RAND_COUNT, IDC_RAND_ENTRY, IDC_RAND_BAR, IDCANCEL};
+    // the help contexts as numbers: they are the context-help file's, checked here
+    // independently of resource.h
     static const std::vector<std::pair<DWORD, DWORD>> table = {
         {IDC_RAND_COUNT, 124}, {IDC_RAND_ENTRY, 125}, {IDC_RAND_BAR, 126}, {IDCANCEL, 127}};
     HelpFileNames paths;
@@ -378,8 +380,9 @@ TEST(RandomHelp, HelpAndContextMenuOpenTheContextHelpFile)
         EXPECT_TRUE(call.idsEnded);
         EXPECT_EQ(call.ids, table);
     }
-    std::string file = paths.ContextHelp;
-    EXPECT_TRUE(file.size() >= 13 && file.compare(file.size() - 13, 13, "qelw32ctx.hlp") == 0) << file;
+    std::string file = paths.ContextHelp, name = "qelw32ctx.hlp";
+    EXPECT_TRUE(file.size() >= name.size() && file.compare(file.size() - name.size(), name.size(), name) == 0)
+        << file;
 }
 
 // ---- no dialog ----
@@ -396,10 +399,10 @@ TEST(RandomNoDialog, MinusOneWhenTheDialogCannotBeMade)
         requests = spy.requests;
     }
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].instance, (HINSTANCE)QelDll());
+    EXPECT_EQ(requests[0].instance, (HINSTANCE)QelLibrary());
     EXPECT_EQ(requests[0].templateId, IDD_RANDOM_BITS);
     EXPECT_EQ(requests[0].owner, owner);
-    EXPECT_EQ((void *)requests[0].procedure, (void *)GetProcAddress(QelDll(), "RandomBitsDlgProc"));
+    EXPECT_EQ((void *)requests[0].procedure, (void *)GetProcAddress(QelLibrary(), "RandomBitsDlgProc"));
 
     // the import is back: the real dialog comes again
     DialogDriver driver([](HWND dlg) { Click(dlg, IDCANCEL); });

@@ -3,11 +3,6 @@
 #include "rand_support.h"
 #include "resources/resource.h"
 
-HMODULE QelDll()
-{
-    return GetModuleHandleA("qelw2x_32.dll");
-}
-
 // ---- the accumulator ----
 
 static AccumulatorLog *Log;
@@ -56,7 +51,7 @@ static DWORD WINAPI FakeGetTickCount(void)
     return Tick;
 }
 
-FixedTick::FixedTick(DWORD tick) : patch_(QelDll(), "KERNEL32.dll", "GetTickCount", (void *)&FakeGetTickCount)
+FixedTick::FixedTick(DWORD tick) : patch_(QelLibrary(), "KERNEL32.dll", "GetTickCount", (void *)&FakeGetTickCount)
 {
     Tick = tick;
 }
@@ -112,11 +107,11 @@ static int WINAPI LedgerReleaseDC(HWND window, HDC dc)
 }
 
 GdiLedger::GdiLedger()
-    : brush_(QelDll(), "GDI32.dll", "CreateSolidBrush", (void *)&LedgerCreateSolidBrush),
-      font_(QelDll(), "GDI32.dll", "CreateFontIndirectA", (void *)&LedgerCreateFontIndirectA),
-      delete_(QelDll(), "GDI32.dll", "DeleteObject", (void *)&LedgerDeleteObject),
-      getDc_(QelDll(), "USER32.dll", "GetDC", (void *)&LedgerGetDC),
-      releaseDc_(QelDll(), "USER32.dll", "ReleaseDC", (void *)&LedgerReleaseDC)
+    : brush_(QelLibrary(), "GDI32.dll", "CreateSolidBrush", (void *)&LedgerCreateSolidBrush),
+      font_(QelLibrary(), "GDI32.dll", "CreateFontIndirectA", (void *)&LedgerCreateFontIndirectA),
+      delete_(QelLibrary(), "GDI32.dll", "DeleteObject", (void *)&LedgerDeleteObject),
+      getDc_(QelLibrary(), "USER32.dll", "GetDC", (void *)&LedgerGetDC),
+      releaseDc_(QelLibrary(), "USER32.dll", "ReleaseDC", (void *)&LedgerReleaseDC)
 {
     Ledger = this;
 }
@@ -178,7 +173,7 @@ std::string BarRow(HWND bar)
     std::string pixels;
     for (LONG x = 0; x < client.right; x++) {
         COLORREF c = GetPixel(dc, x, client.bottom / 2);
-        pixels += c == RGB(0, 0, 255) ? 'B' : c == RGB(255, 255, 255) ? 'W' : c == RGB(0, 0, 0) ? 'K' : '?';
+        pixels += c == BarBlue ? 'B' : c == RGB(255, 255, 255) ? 'W' : c == RGB(0, 0, 0) ? 'K' : '?';
     }
     ReleaseDC(bar, dc);
     return Runs(pixels);

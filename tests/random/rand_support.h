@@ -2,7 +2,7 @@
 // from a list, stand-ins for the DLL's imports, and a reader of the progress bar's pixels.
 //
 //   AccumulatorLog log({448, 384, 0});          // answers in turn; the last one repeats
-//   FixedTick tick(54 * 1000 + 53);             // the DLL's GetTickCount answers this
+//   FixedTick tick(RANDOM_TICK_MS * 1000 + 53); // the DLL's GetTickCount answers this
 //   DialogDriver driver([&](HWND dlg) { MoveMouse(dlg, 3, 4); ... });
 //   LONG r = QELW_Rand_Accum(512, Accumulate, NULL);
 //   log.events[0].value ...
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 #include "iat_patch.h"
+#include "qel_library.h"
 #include "qelw2x_32.h"
-
-HMODULE QelDll();
+#include "random/random_bits.h"
 
 // ---- the accumulator ----
 
@@ -26,11 +26,11 @@ struct RandEvent {
     bool extraEnded;      // a NUL came within the longest text a 32-bit number needs
     std::string extra;
     LONG extraLength;
-    std::string countShown;  // control 301 while the accumulator ran (the previous answer)
+    std::string countShown;  // IDC_RAND_COUNT while the accumulator ran (the previous answer)
 };
 
 // One log at a time; Accumulate writes to the live one. dialog: set by a script so the
-// accumulator can read 301 while it runs.
+// accumulator can read IDC_RAND_COUNT while it runs.
 class AccumulatorLog {
 public:
     explicit AccumulatorLog(std::vector<LONG> answers = {1000});
@@ -80,12 +80,14 @@ private:
 
 void MoveMouse(HWND window, int x, int y);              // WM_MOUSEMOVE, as the system sends it
 void PressKey(HWND window, WPARAM vk, LPARAM keyData);  // WM_KEYDOWN
-std::string EditText(HWND dialog);                      // the text of the edit 302
+std::string EditText(HWND dialog);                      // the text of IDC_RAND_ENTRY
 
 // ---- the progress bar ----
 
+const COLORREF BarBlue = RGB(0, 0, 255);  // the share collected
+
 // One pixel row through the middle of the bar, as runs of colours: "1K 92B 2K 282W 1K"
-// (B blue 0xFF0000, W white, K black, ? anything else). Empty when it cannot be read.
+// (B BarBlue, W white, K black, ? anything else). Empty when it cannot be read.
 std::string BarRow(HWND bar);
 
 // The same row as the bar drawing would leave it with its split at x: the blue rectangle

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 #include "dialog_spy.h"
+#include "qel_library.h"
 
 typedef INT_PTR(WINAPI *DialogBoxParamFn)(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM);
 static DialogSpy *ActiveSpy;
 
 DialogSpy::DialogSpy(bool fail)
     : failing(fail),
-      patch_(GetModuleHandleA("qelw2x_32.dll"), "USER32.dll", "DialogBoxParamA", (void *)&Recorder)
+      patch_(QelLibrary(), "USER32.dll", "DialogBoxParamA", (void *)&Recorder)
 {
     ActiveSpy = this;
     if (!patch_.ok())

@@ -1,22 +1,17 @@
 #include "help_recorder.h"
-#include "iat_patch.h"
+#include "qel_library.h"
 
 static HelpRecorder *Active;
 
 HelpRecorder::HelpRecorder()
+    : program_(GetModuleHandleA(NULL), "USER32.dll", "WinHelpA", (void *)&Recorder),
+      library_(QelLibrary(), "USER32.dll", "WinHelpA", (void *)&Recorder)
 {
     Active = this;
-    modules_[0] = GetModuleHandleA(NULL);
-    modules_[1] = GetModuleHandleA("qelw2x_32.dll");
-    for (int i = 0; i < 2; i++)
-        original_[i] = modules_[i] ? PatchImport(modules_[i], "USER32.dll", "WinHelpA", (void *)&Recorder) : NULL;
 }
 
 HelpRecorder::~HelpRecorder()
 {
-    for (int i = 0; i < 2; i++)
-        if (original_[i])
-            PatchImport(modules_[i], "USER32.dll", "WinHelpA", original_[i]);
     Active = NULL;
 }
 

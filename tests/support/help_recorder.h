@@ -16,6 +16,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "iat_patch.h"
 
 struct HelpCall {
     HWND window;
@@ -41,8 +42,7 @@ public:
 
 private:
     static BOOL WINAPI Recorder(HWND window, LPCSTR file, UINT command, ULONG_PTR data);
-    HMODULE modules_[2];
-    void *original_[2];  // NULL where the module does not import WinHelpA
+    ImportPatch program_, library_;
 };
 
 #endif

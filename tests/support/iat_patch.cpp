@@ -10,10 +10,11 @@ static IMAGE_IMPORT_DESCRIPTOR *ImportsOf(HMODULE module)
     return dir.VirtualAddress ? (IMAGE_IMPORT_DESCRIPTOR *)(base + dir.VirtualAddress) : NULL;
 }
 
-void *PatchImport(HMODULE module, const char *dllName, const char *function, void *replacement)
+// The import table entry the module calls the function through, or NULL.
+static IMAGE_THUNK_DATA *ImportSlot(HMODULE module, const char *dllName, const char *function)
 {
     BYTE *base = (BYTE *)module;
-    IMAGE_IMPORT_DESCRIPTOR *imp = ImportsOf(module);
+    IMAGE_IMPORT_DESCRIPTOR *imp = module ? ImportsOf(module) : NULL;
     for (; imp && imp->Name; imp++) {
         if (_stricmp((const char *)(base + imp->Name), dllName) != 0)
             continue;
@@ -23,22 +24,35 @@ void *PatchImport(HMODULE module, const char *dllName, const char *function, voi
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
                 continue;
             IMAGE_IMPORT_BY_NAME *byName = (IMAGE_IMPORT_BY_NAME *)(base + names->u1.AddressOfData);
-            if (strcmp((const char *)byName->Name, function) != 0)
-                continue;
-            DWORD old;
-            void *previous = (void *)addrs->u1.Function;
-            VirtualProtect(&addrs->u1.Function, sizeof addrs->u1.Function, PAGE_READWRITE, &old);
-            addrs->u1.Function = (DWORD_PTR)replacement;
-            VirtualProtect(&addrs->u1.Function, sizeof addrs->u1.Function, old, &old);
-            return previous;
+            if (strcmp((const char *)byName->Name, function) == 0)
+                return addrs;
         }
     }
     return NULL;
 }
 
+void *ImportEntry(HMODULE module, const char *dllName, const char *function)
+{
+    IMAGE_THUNK_DATA *slot = ImportSlot(module, dllName, function);
+    return slot ? (void *)slot->u1.Function : NULL;
+}
+
+void *PatchImport(HMODULE module, const char *dllName, const char *function, void *replacement)
+{
+    IMAGE_THUNK_DATA *slot = ImportSlot(module, dllName, function);
+    if (!slot)
+        return NULL;
+    DWORD old;
+    void *previous = (void *)slot->u1.Function;
+    VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &old);
+    slot->u1.Function = (DWORD_PTR)replacement;
+    VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, old, &old);
+    return previous;
+}
+
 ImportPatch::ImportPatch(HMODULE module, const char *dllName, const char *function, void *replacement)
     : module_(module), dllName_(dllName), function_(function),
-      original_(module ? PatchImport(module, dllName, function, replacement) : NULL)
+      original_(PatchImport(module, dllName, function, replacement))
 {
 }
 

@@ -6,11 +6,11 @@
 #include <windows.h>
 
 // Returns the address that was there (to call through or to put back), or NULL when the
-// module does not import that function from that DLL.
+// module is NULL or does not import that function from that DLL.
 void *PatchImport(HMODULE module, const char *dllName, const char *function, void *replacement);
 
-// The same while alive: the entry is put back at the end. ok() is false when the module
-// does not import the function (nothing was replaced).
+// The same while alive: the entry is put back at the end. ok() is false when the module is
+// NULL (not loaded) or does not import the function: nothing was replaced.
 class ImportPatch {
 public:
     ImportPatch(HMODULE module, const char *dllName, const char *function, void *replacement);
@@ -25,5 +25,9 @@ private:
     const char *dllName_, *function_;
     void *original_;
 };
+
+// The address the module's import entry for the function holds now, or NULL as for
+// PatchImport.
+void *ImportEntry(HMODULE module, const char *dllName, const char *function);
 
 #endif

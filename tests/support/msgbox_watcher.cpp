@@ -1,6 +1,6 @@
 #include <string.h>
 #include "msgbox_watcher.h"
-#include "iat_patch.h"
+#include "qel_library.h"
 
 typedef int(WINAPI *MessageBoxFn)(HWND, LPCSTR, LPCSTR, UINT);
 
@@ -9,29 +9,22 @@ static MessageBoxWatcher *Active;
 // a stub that jumps through the very import entry that gets patched
 static MessageBoxFn RealMessageBox = (MessageBoxFn)(void *)GetProcAddress(GetModuleHandleA("user32.dll"), "MessageBoxA");
 
-static void RouteModule(HMODULE module, void *to)
-{
-    if (module)
-        PatchImport(module, "USER32.dll", "MessageBoxA", to);
-}
-
-MessageBoxWatcher::MessageBoxWatcher(std::vector<int> initialScript) : script(std::move(initialScript))
+MessageBoxWatcher::MessageBoxWatcher(std::vector<int> initialScript)
+    : script(std::move(initialScript)),
+      program_(GetModuleHandleA(NULL), "USER32.dll", "MessageBoxA", (void *)&Recorder),
+      library_(QelLibrary(), "USER32.dll", "MessageBoxA", (void *)&Recorder)
 {
     Active = this;
-    RouteModule(GetModuleHandleA(NULL), (void *)&Recorder);
-    RouteModule(GetModuleHandleA("qelw2x_32.dll"), (void *)&Recorder);
     hook_ = SetWindowsHookExA(WH_CBT, CbtHook, NULL, GetCurrentThreadId());
 }
 
 MessageBoxWatcher::~MessageBoxWatcher()
 {
     UnhookWindowsHookEx(hook_);
-    RouteModule(GetModuleHandleA(NULL), (void *)RealMessageBox);
-    RouteModule(GetModuleHandleA("qelw2x_32.dll"), (void *)RealMessageBox);
     Active = NULL;
 }
 
-std::string MessageBoxWatcher::Summary() const
+std::string BoxesSummary(const std::vector<SeenBox> &boxes)
 {
     std::string s;
     for (size_t i = 0; i < boxes.size(); i++)

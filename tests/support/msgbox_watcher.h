@@ -3,6 +3,7 @@
 // The library's MessageBoxA import (in the test program and in qelw2x_32.dll, whichever is
 // loaded) is routed through a recorder that keeps the owner, text, caption and style and
 // then shows the real box; a CBT hook presses a button in it as soon as it is activated.
+// The destructor puts the import entries back.
 // Answers are taken from the script in order; after the script, Cancel where the box has
 // one, OK otherwise. One watcher at a time.
 #ifndef QEL_TEST_MSGBOX_WATCHER_H
@@ -12,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "iat_patch.h"
 
 struct SeenBox {
     HWND owner;
@@ -20,6 +22,9 @@ struct SeenBox {
     UINT style;
     int answer;  // the button pressed
 };
+
+// The captions and texts of message boxes, for a failure message.
+std::string BoxesSummary(const std::vector<SeenBox> &boxes);
 
 class MessageBoxWatcher {
 public:
@@ -34,12 +39,13 @@ public:
     std::function<void(size_t index, const SeenBox &box)> whileShown;
 
     // Texts of all boxes so far, for a readable failure message.
-    std::string Summary() const;
+    std::string Summary() const { return BoxesSummary(boxes); }
 
 private:
     static int WINAPI Recorder(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
     static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam);
     int NextAnswer(HWND box);
+    ImportPatch program_, library_;
     HHOOK hook_;
     size_t answered_ = 0;
 };

@@ -2,7 +2,7 @@
 // pass-phrase the library should have wiped from its static buffers.
 //
 //   std::string where;
-//   EXPECT_FALSE(FindInWritableSections(GetModuleHandleA("qelw2x_32.dll"), phrase, len, &where))
+//   EXPECT_FALSE(FindInWritableSections(QelLibrary(), phrase, len, &where))
 //       << "found at " << where;
 //
 // Build the bytes to look for at run time (a literal sits in .rdata, which is not

@@ -1,19 +1,16 @@
-// The shared test helpers against the system alone: the dialog driver on dialogs built from
-// in-memory templates, the help recorder on this program's own WinHelpA calls, and the scan
-// of writable sections on this program's own static buffers.
-#include <stdio.h>
+// The dialog driver and the message-box watcher against the system alone, on dialogs built
+// from in-memory templates.
 #include <memory>
 #include <gtest/gtest.h>
 #include "dialog_driver.h"
-#include "help_recorder.h"
 #include "iat_patch.h"
 #include "msgbox_watcher.h"
-#include "secret_scan.h"
 
 // ---- dialogs from in-memory templates ----
 
 enum { IDC_TEXT = 200, IDC_MORE = 201 };
 enum { TEXT_LIMIT = 8 };
+enum { BUTTON_ATOM = 0x80, EDIT_ATOM = 0x81 };  // the system's control classes, by atom
 static const char OuterTitle[] = "Driver test";
 static const char InnerTitle[] = "Inner";
 
@@ -30,7 +27,7 @@ public:
         words_.push_back(0);  // the dialog class
         Text(title);
     }
-    // atom: 0x80 button, 0x81 edit
+    // atom: BUTTON_ATOM or EDIT_ATOM
     DialogTemplate &Item(WORD atom, WORD id, DWORD style, const char *text, short x, short y, short cx, short cy)
     {
         if (words_.size() % 2)
@@ -125,7 +122,7 @@ static INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
             return TRUE;
         case IDC_MORE: {
             DialogTemplate inner(InnerTitle, WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME);
-            inner.Item(0x80, IDOK, BS_DEFPUSHBUTTON, "OK", 10, 10, 40, 14);
+            inner.Item(BUTTON_ATOM, IDOK, BS_DEFPUSHBUTTON, "OK", 10, 10, 40, 14);
             state->innerResult = DialogBoxIndirectParamA(NULL, inner.Get(), dialog, InnerProc, 0);
             return TRUE;
         }
@@ -139,10 +136,10 @@ static INT_PTR CALLBACK TestProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
 static INT_PTR ShowTestDialog(TestDialog &state, DWORD style = WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME)
 {
     DialogTemplate dialog(OuterTitle, style);
-    dialog.Item(0x81, IDC_TEXT, ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, "", 10, 10, 140, 12)
-        .Item(0x80, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 10, 30, 40, 14)
-        .Item(0x80, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 60, 30, 40, 14)
-        .Item(0x80, IDC_MORE, BS_PUSHBUTTON | WS_TABSTOP, "More", 110, 30, 40, 14);
+    dialog.Item(EDIT_ATOM, IDC_TEXT, ES_PASSWORD | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, "", 10, 10, 140, 12)
+        .Item(BUTTON_ATOM, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 10, 30, 40, 14)
+        .Item(BUTTON_ATOM, IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 60, 30, 40, 14)
+        .Item(BUTTON_ATOM, IDC_MORE, BS_PUSHBUTTON | WS_TABSTOP, "More", 110, 30, 40, 14);
     return DialogBoxIndirectParamA(NULL, dialog.Get(), NULL, TestProc, (LPARAM)&state);
 }
 
@@ -295,142 +292,18 @@ TEST(DialogDriverTest, WatchdogEndsADialogLeftOpen)
     }
 }
 
-// ---- the help recorder ----
+// ---- the message-box watcher's import ----
 
-// This program's own WinHelpA import entry (the import is what the recorder replaces).
-static void *WinHelpEntry()
+// While alive the watcher routes this program's MessageBoxA import to its recorder; it puts
+// the entry back when it goes.
+TEST(MessageBoxWatcherTest, PutsTheImportBack)
 {
     HMODULE self = GetModuleHandleA(NULL);
-    void *entry = PatchImport(self, "USER32.dll", "WinHelpA", NULL);
-    PatchImport(self, "USER32.dll", "WinHelpA", entry);
-    return entry;
-}
-
-struct HelpCase {
-    const char *name;
-    const char *file;
-    UINT command;
-    std::vector<DWORD> table;  // passed as data when not empty
-    ULONG_PTR data;            // otherwise
-    std::vector<std::pair<DWORD, DWORD>> ids;
-    bool idsEnded;
-};
-
-// A help-ID table of `pairs` pairs (i, 1000 + i), with or without the 0,0 after them.
-static std::vector<DWORD> Table(size_t pairs, bool ended)
-{
-    std::vector<DWORD> table;
-    for (size_t i = 1; i <= pairs; i++)
-        table.insert(table.end(), {(DWORD)i, (DWORD)(1000 + i)});
-    if (ended)
-        table.insert(table.end(), {0, 0});
-    return table;
-}
-
-static std::vector<std::pair<DWORD, DWORD>> Ids(size_t pairs)
-{
-    std::vector<std::pair<DWORD, DWORD>> ids;
-    for (size_t i = 1; i <= pairs; i++)
-        ids.push_back({(DWORD)i, (DWORD)(1000 + i)});
-    return ids;
-}
-
-TEST(HelpRecorderTest, RecordsThisProgramsCalls)
-{
-    const size_t max = HelpRecorder::MaxHelpIds;
-    const HelpCase cases[] = {
-        {"HELP_WM_HELP", "x.hlp", HELP_WM_HELP, {100, 1001, 200, 1002, 0, 0}, 0, {{100, 1001}, {200, 1002}}, true},
-        {"HELP_CONTEXTMENU", "y.hlp", HELP_CONTEXTMENU, {300, 3001, 0, 0}, 0, {{300, 3001}}, true},
-        {"empty table", "x.hlp", HELP_WM_HELP, {0, 0}, 0, {}, true},
-        {"a zero help id is not the end", "x.hlp", HELP_WM_HELP, {100, 0, 0, 0}, 0, {{100, 0}}, true},
-        {"longest table read whole", "x.hlp", HELP_WM_HELP, Table(max - 1, true), 0, Ids(max - 1), true},
-        {"end past the bound", "x.hlp", HELP_WM_HELP, Table(max, true), 0, Ids(max), false},
-        {"table with no end", "x.hlp", HELP_CONTEXTMENU, Table(max + 6, false), 0, Ids(max), false},
-        {"HELP_CONTEXT keeps its number", "x.hlp", HELP_CONTEXT, {}, 42, {}, false},
-        {"HELP_QUIT without a file", NULL, HELP_QUIT, {}, 0, {}, false},
-    };
-    void *before = WinHelpEntry();
+    void *before = ImportEntry(self, "USER32.dll", "MessageBoxA");
+    ASSERT_NE(before, nullptr) << "this program does not import MessageBoxA";
     {
-        HelpRecorder help;
-        EXPECT_NE(WinHelpEntry(), before);
-        HWND window = GetDesktopWindow();
-        for (const HelpCase &c : cases) {
-            SCOPED_TRACE(c.name);
-            ULONG_PTR data = c.table.empty() ? c.data : (ULONG_PTR)c.table.data();
-            help.calls.clear();
-            EXPECT_TRUE(WinHelpA(window, c.file, c.command, data));
-            ASSERT_EQ(help.calls.size(), 1u);
-            const HelpCall &call = help.calls[0];
-            EXPECT_EQ(call.window, window);
-            EXPECT_EQ(call.file, c.file ? c.file : "");
-            EXPECT_EQ(call.command, c.command);
-            EXPECT_EQ(call.data, data);
-            EXPECT_EQ(call.ids, c.ids);
-            EXPECT_EQ(call.idsEnded, c.idsEnded);
-        }
+        MessageBoxWatcher watcher;
+        EXPECT_NE(ImportEntry(self, "USER32.dll", "MessageBoxA"), before);
     }
-    EXPECT_EQ(WinHelpEntry(), before);
-}
-
-// ---- the scan of writable sections ----
-
-static unsigned char Zeroed[64];                      // .bss
-static unsigned char Initialised[64] = {1, 2, 3, 4};  // .data
-static const unsigned char ReadOnly[16] = {0xF1, 0x3C, 0x88, 0x5A, 0x09, 0xE7, 0x61, 0xD2,
-                                           0x4B, 0xA0, 0x17, 0xCE, 0x35, 0x9F, 0x72, 0x0D};
-
-// "section+0xoffset" of an address in this program, read from its headers.
-static std::string Locate(const void *address)
-{
-    const BYTE *base = (const BYTE *)GetModuleHandleA(NULL);
-    const IMAGE_NT_HEADERS *nt = (const IMAGE_NT_HEADERS *)(base + ((const IMAGE_DOS_HEADER *)base)->e_lfanew);
-    const IMAGE_SECTION_HEADER *s = IMAGE_FIRST_SECTION(nt);
-    DWORD rva = (DWORD)((const BYTE *)address - base);
-    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; i++, s++)
-        if (rva >= s->VirtualAddress && rva < s->VirtualAddress + s->Misc.VirtualSize) {
-            char out[32];
-            snprintf(out, sizeof out, "%.8s+0x%lx", (const char *)s->Name, (unsigned long)(rva - s->VirtualAddress));
-            return out;
-        }
-    return "?";
-}
-
-TEST(WritableSectionScanTest, FindsBytesInStaticBuffersUntilCleared)
-{
-    // made at run time, on the stack, so no copy of it sits in the program
-    unsigned char pattern[12];
-    DWORD seed = GetTickCount() ^ GetCurrentProcessId();
-    for (size_t i = 0; i < sizeof pattern; i++)
-        pattern[i] = (unsigned char)(0x80 | ((seed >> (i % 4)) + 37 * i));
-    HMODULE self = GetModuleHandleA(NULL);
-    std::string where;
-
-    EXPECT_FALSE(FindInWritableSections(self, pattern, sizeof pattern, &where)) << where;
-
-    struct {
-        const char *name;
-        unsigned char *buffer;
-        size_t at;
-        const char *section;
-    } cases[] = {
-        {".bss", Zeroed, 5, ".bss"},
-        {".data", Initialised, 40, ".data"},
-        {"end of a buffer", Zeroed, sizeof Zeroed - sizeof pattern, ".bss"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        memcpy(c.buffer + c.at, pattern, sizeof pattern);
-        where.clear();
-        EXPECT_TRUE(FindInWritableSections(self, pattern, sizeof pattern, &where));
-        EXPECT_EQ(where, Locate(c.buffer + c.at));
-        EXPECT_EQ(where.compare(0, strlen(c.section) + 1, std::string(c.section) + "+"), 0) << where;
-        EXPECT_TRUE(FindInWritableSections(self, pattern, sizeof pattern, NULL));
-        SecureZeroMemory(c.buffer + c.at, sizeof pattern);
-        EXPECT_FALSE(FindInWritableSections(self, pattern, sizeof pattern, &where)) << where;
-    }
-
-    // read-only data is not searched; nothing is found for no bytes
-    EXPECT_FALSE(FindInWritableSections(self, ReadOnly, sizeof ReadOnly, &where)) << where;
-    EXPECT_FALSE(FindInWritableSections(self, pattern, 0, &where));
-    EXPECT_FALSE(FindInWritableSections(NULL, pattern, sizeof pattern, &where));
+    EXPECT_EQ(ImportEntry(self, "USER32.dll", "MessageBoxA"), before);
 }

@@ -1,0 +1,117 @@
+// The templates of qelw2x_32.dll as the tests expect them.
+#include "templates_fixture.h"
+
+const char ErrorText[] = "Invalid Passphrase. Please check Caps Lock and try again.";
+
+namespace {
+
+const char PwdTitle[] = "Enter Pass Phrase";
+const char ThreeLines[] = "Line1\nLine2\nLine3";
+
+const Control Pass = {200, Entry, ""};
+const Control Pass2 = {204, Entry, ""};
+const Control Error = {1107, ErrorLine, ""};
+const Control Ok = {1, DefButton, "OK"};
+const Control Cancel = {2, Button, "Cancel"};
+Control Lines(int id) { return {id, Placeholder, ThreeLines}; }
+
+// The pass-phrase templates come in pairs: the first hides what is typed, the second shows it.
+struct Pair {
+    int hidden, shown;
+    const char *name;
+    bool plainWhenHidden;  // the entries are plain in both
+    bool helpWhenHidden;   // the hidden template has the context-help button too
+    std::vector<Control> controls;
+};
+
+const Pair Pairs[] = {
+    {208, 212, "access", false, true, {
+        {201, LeftText, "Enter pass phrase for access to private key for User ID:"},
+        Lines(202), Pass, Error, Ok, Cancel}},
+    {214, 215, "sign_file", false, true, {
+        {201, LeftText, "Digitally sign file:"},
+        Lines(205),
+        {226, LeftText, "Using private key for User ID:", 1108},
+        Lines(202),
+        {203, LeftText, "Enter the pass phrase protecting this private key."},
+        Pass, Error, Ok, Cancel}},
+    {216, 217, "sign_key", false, true, {
+        {1108, LeftText, "Digitally sign the PUBLIC key for User ID:"},
+        Lines(206),
+        {1109, LeftText, "Sign it using the PRIVATE key for User ID:"},
+        Lines(202),
+        {203, LeftText, "Enter the pass phrase protecting this PRIVATE key."},
+        Pass, Error, Ok, Cancel}},
+    {218, 219, "decrypt", true, true, {
+        {1108, LeftText, "Decrypt file:"},
+        Lines(205),
+        {1110, LeftText, "Using private key for User ID:"},
+        Lines(202),
+        {1109, LeftText, "Enter the pass phrase protecting this private key."},
+        Pass, Error, Ok, Cancel}},
+    {220, 221, "idea_decrypt", false, true, {
+        {1109, LeftText, "File named:"},
+        Lines(205),
+        {1108, LeftText, "has been Conventionally (IDEA) encrypted."},
+        {1110, LeftText, "Enter Pass Phrase to be used as IDEA key to decrypt this file:"},
+        Pass, Error, Ok, Cancel}},
+    {224, 225, "custom", false, true, {
+        {201, Prompt, "Prompt1"},
+        Lines(202),
+        {203, Prompt, "Prompt2"},
+        Pass, Error, Ok, Cancel}},
+    {209, 213, "keygen", false, true, {
+        {1108, LeftText, "Specify the pass phrase that will be used to protect the private key for User ID:"},
+        Lines(202),
+        {1109, LeftText, "The pass phrase can be any sentence or phrase and may have many words, "
+                         "spaces, punctuation, or any other printable characters."},
+        {210, LeftText, "Enter your pass phrase here:"},
+        Pass,
+        {211, LeftText, "Enter your pass phrase again here to ensure you entered it correctly:"},
+        Pass2, Ok, Cancel}},
+    {222, 223, "idea_encrypt", false, false, {
+        {1108, LeftText, "File named:"},
+        Lines(205),
+        {1109, LeftText, "Will be Conventionally (IDEA) encrypted."},
+        {210, LeftText, "Enter pass phrase to be used as IDEA key to encrypt this file:"},
+        Pass,
+        {211, LeftText, "Enter the pass phrase again here to ensure you entered it correctly:"},
+        Pass2, Ok, Cancel}},
+};
+
+const Template RandomBits = {300, "random_bits", "Random Bits Needed", true, false, {
+    {301, RightText, "Text"},
+    {1108, LeftText, "random bits are needed."},
+    {500, Bar, ""},
+    {1111, LeftText, "0%"},
+    {1112, RightText, "100%"},
+    {1109, CentredText, "These random bits will be derived from your keystrokes and mouse movements.  "},
+    {1110, CentredText, "Enter random text on your keyboard and/or move the mouse around within this dialog box."},
+    {302, Entry, ""},
+    Cancel}};
+
+}  // namespace
+
+std::vector<Template> ExpectedTemplates()
+{
+    std::vector<Template> all;
+    for (const Pair &p : Pairs) {
+        for (bool shown : {false, true}) {
+            Template t{shown ? p.shown : p.hidden, std::string(p.name) + (shown ? " (shown)" : " (hidden)"),
+                       PwdTitle, shown || p.helpWhenHidden, !shown && !p.plainWhenHidden, {}};
+            for (Control c : p.controls) {
+                if (shown && c.shownId)
+                    c.id = c.shownId;
+                t.controls.push_back(c);
+            }
+            all.push_back(t);
+        }
+    }
+    all.push_back(RandomBits);
+    return all;
+}
+
+std::string Label(const Template &t)
+{
+    return "template " + std::to_string(t.id) + " " + t.name;
+}
