@@ -5,6 +5,7 @@
 #include <string.h>
 #include <string>
 #include "fuzz_input.h"
+#include "common/ascii.h"
 #include "settings/settings_text.h"
 
 static void Require(bool condition, const char *what)
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // the made paths, in buffers exactly as large as the fuzzer says
     std::string copy = text;
-    LowerCase(&copy[0]);
+    AsciiLowerInPlace(&copy[0]);
     for (char c : copy)
         Require(!(c >= 'A' && c <= 'Z'), "lower case");
     char *out = new char[bufferSize];

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <windows.h>
 #include "common/notify.h"
+#include "common/ascii.h"
 #include "common/text.h"
 #include "settings/migrate.h"
 #include "settings/settings.h"
@@ -180,14 +181,14 @@ static void ReadEngineOptions(EngineOptions *e, IniStrings *s)
 
     ReadEngineText(e, &EngineOptions::BakRing, "BakRing", "a:\\secring.qel", s->BakRing,
                    sizeof s->BakRing);
-    LowerCase(s->BakRing);
+    AsciiLowerInPlace(s->BakRing);
     ReadEngineText(e, &EngineOptions::CharSet, "CharSet", "noconv", s->CharSet, sizeof s->CharSet);
     ReadEngineText(e, &EngineOptions::Comment, "Comment", "", s->Comment, sizeof s->Comment);
     char randSeed[PROGRAM_DIR_SIZE];
     snprintf(randSeed, sizeof randSeed, "%s\\randseed.bin", ProgramDir);
     ReadEngineText(e, &EngineOptions::RandSeed, "RandSeed", randSeed, s->RandSeed,
                    sizeof s->RandSeed);
-    LowerCase(s->RandSeed);
+    AsciiLowerInPlace(s->RandSeed);
     ReadEngineText(e, &EngineOptions::MyName, "MyName", "", s->MyName, sizeof s->MyName);
     ReadEngineText(e, &EngineOptions::MyEncryptToSelfName, "MyEncryptToSelfName",
                    "John Q. Public", s->MyEncryptToSelfName, sizeof s->MyEncryptToSelfName);

@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>
+#include "common/ascii.h"
 #include "common/text.h"
 #include "settings/settings.h"
 #include "settings/settings_text.h"
@@ -69,7 +70,7 @@ void ReadRingList(LONG count, const char *key, const char *defaultFileName, RecL
         char record[RING_RECORD_SIZE] = "";  // the bytes behind the path carry no meaning
         NumberedKey(name, sizeof name, key, n);
         ReadIniString(name, n == 1 ? firstDefault : "", record, sizeof record);
-        LowerCase(record);
+        AsciiLowerInPlace(record);
         AddRecAtTail(list, record, sizeof record);
     }
     RecNode *node = NULL;
@@ -110,5 +111,5 @@ void CheckDirSetting(char *buffer, bool emptyAllowed)
         return;
     if (!(strlen(buffer) >= 3 && _access(buffer, 0) == 0))
         CopyText(buffer, ProgramDir, PROGRAM_DIR_SIZE);
-    LowerCase(buffer);
+    AsciiLowerInPlace(buffer);
 }

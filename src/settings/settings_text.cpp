@@ -63,13 +63,6 @@ void FormatColor(char *text, const uint32_t *value)
              (unsigned)((*value >> 8) & 0xFF), (unsigned)((*value >> 16) & 0xFF));
 }
 
-void LowerCase(char *text)
-{
-    for (; *text; text++)
-        if (*text >= 'A' && *text <= 'Z')
-            *text = (char)(*text - 'A' + 'a');
-}
-
 bool CutAtLastBackslash(char *text)
 {
     char *slash = strrchr(text, '\\');

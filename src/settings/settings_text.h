@@ -21,9 +21,6 @@ uint32_t ParseColor(const char *text);
 // The colour form of bits 0-23 ("255 255 255"); text holds COLOR_TEXT_SIZE bytes.
 void FormatColor(char *text, const uint32_t *value);
 
-// Letters A to Z become a to z in place; all other bytes stay.
-void LowerCase(char *text);
-
 // Cuts text at its last backslash (the backslash becomes the terminator). false, with
 // text unchanged, when it holds none.
 bool CutAtLastBackslash(char *text);

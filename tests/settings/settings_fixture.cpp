@@ -1,8 +1,8 @@
 #include "settings_fixture.h"
-#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 #include "temp_dir.h"
+#include "common/ascii.h"
 
 static const char AppPathsKey[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\QELW45_32.EXE";
@@ -135,7 +135,7 @@ LONG SettingsRecord::PutKeySettings()
 std::string Lower(std::string text)
 {
     for (char &c : text)
-        c = (char)tolower((unsigned char)c);
+        c = AsciiLower(c);
     return text;
 }
 

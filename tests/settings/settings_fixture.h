@@ -51,6 +51,7 @@ struct SettingsRecord {
 
 // The directory of this test program: ProgramDir when no App Paths key is set.
 std::string ThisProgramDir();
+// Lower-cased as the library lower-cases paths: the letters A to Z only.
 std::string Lower(std::string text);
 
 class SettingsTest : public ::testing::Test {
