@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint32_t color = ParseColor(text.c_str());
     Require(color <= 0xFFFFFF, "a colour has three bytes");
     char formatted[COLOR_TEXT_SIZE];
-    FormatColor(formatted, &color);
+    FormatColor(formatted, color);
     Require(ParseColor(formatted) == color, "a colour reads back from its text");
     ParseIniNumber(text.c_str());
     SwitchValue(text.c_str());

@@ -2,6 +2,7 @@
 #include "settings/ini_lines.h"
 #include <string.h>
 #include "common/ascii.h"
+#include "settings/settings_text.h"
 
 static bool IsBlank(char c)
 {
@@ -52,10 +53,10 @@ static Span LineContent(const char *line)
 
 static const char *SectionOfHeader(const Span &header)
 {
-    if (header.Equals("[QEL]"))
-        return "QEL";
-    if (header.Equals("[QELW]"))
-        return "QELW";
+    if (header.Equals("[" ENGINE_SECTION "]"))
+        return ENGINE_SECTION;
+    if (header.Equals("[" FRONT_END_SECTION "]"))
+        return FRONT_END_SECTION;
     return "";
 }
 

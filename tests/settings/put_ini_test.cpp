@@ -258,7 +258,7 @@ TEST_F(SettingsTest, DefaultDirectoryEdges)
 
 TEST_F(SettingsTest, DefaultDirectoryBeforeAnySettingsWereRead)
 {
-    CurrentSection[0] = '\0';  // as at load
+    CurrentSection = "";  // as at load
     SettingsRecord r;
     char buffer[256] = "";
     r.frontEnd.DecryptFileOpenDefaultDir = buffer;

@@ -48,7 +48,7 @@ TEST(SettingsText, ColorsRoundTrip)
                                         "86 52 18", "33 67 101"};
     for (size_t i = 0; i < 6; i++) {
         char text[COLOR_TEXT_SIZE];
-        FormatColor(text, &values[i]);
+        FormatColor(text, values[i]);
         EXPECT_STREQ(texts[i], text);
         EXPECT_EQ(values[i] & 0xFFFFFF, ParseColor(text)) << text;
     }
