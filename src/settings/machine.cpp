@@ -9,6 +9,9 @@
 #include "settings/settings.h"
 #include "settings/settings_text.h"
 
+// The system gives a zone's bias in minutes, the runtime keeps it in seconds.
+#define SECONDS_PER_MINUTE 60L
+
 void WINAPI PutTZ2x(LONG)
 {
     TIME_ZONE_INFORMATION zone;
@@ -32,7 +35,7 @@ void WINAPI PutTZ2x(LONG)
         return;
     }
     _daylight = daylightSaving;
-    _timezone = zone.Bias * 60L;
+    _timezone = zone.Bias * SECONDS_PER_MINUTE;
     // with TZ gone the runtime takes its zone from the system, not from the variable
     _putenv("TZ=");
     _tzset();

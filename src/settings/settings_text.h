@@ -12,7 +12,7 @@
 
 #define SWITCH_TEXT_SIZE 5   // a switch value is read into this many bytes: "on", "off", cut
 #define COLOR_TEXT_SIZE 128
-#define ROOT_DIR_LENGTH 3    // a drive's root, c:\ , the shortest directory setting kept
+#define ROOT_DIR_LENGTH 3    // the length of a root such as c:\ (the shortest directory kept)
 
 // A switch value read into SWITCH_TEXT_SIZE bytes: 1 for exactly "on", 0 for anything else.
 int32_t SwitchValue(const char *text);

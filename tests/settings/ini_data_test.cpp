@@ -120,8 +120,9 @@ TEST_F(SettingsTest, VersionMismatchFillsNothing)
         SettingsRecord r;
         MessageBoxWatcher watcher;
         HWND owner = (HWND)0;
-        EXPECT_EQ(QEL_INI_VERSION_MISMATCH, GetIniData(GetModuleHandleA(NULL), owner, version, &r.engine, &r.frontEnd,
-                                &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
+        EXPECT_EQ(QEL_INI_VERSION_MISMATCH,
+                  GetIniData(GetModuleHandleA(NULL), owner, version, &r.engine, &r.frontEnd,
+                             &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
         ASSERT_EQ(1u, watcher.boxes.size()) << watcher.Summary();
         EXPECT_EQ(std::string("Cannot execute QEL.\nMain program ") + version +
                       "\nIs different from QELW2X_32.DLL Version: November 27, 1996",
@@ -136,8 +137,9 @@ TEST_F(SettingsTest, VersionMismatchFillsNothing)
     std::string longVersion(5000, 'v');
     SettingsRecord r;
     MessageBoxWatcher watcher;
-    EXPECT_EQ(QEL_INI_VERSION_MISMATCH, GetIniData(NULL, NULL, longVersion.c_str(), &r.engine, &r.frontEnd,
-                            &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
+    EXPECT_EQ(QEL_INI_VERSION_MISMATCH,
+              GetIniData(NULL, NULL, longVersion.c_str(), &r.engine, &r.frontEnd,
+                         &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
     ASSERT_EQ(1u, watcher.boxes.size());
     EXPECT_NE(std::string::npos, watcher.boxes[0].text.find(longVersion + "\nIs different"));
 }

@@ -95,7 +95,8 @@ TEST_F(SettingsTest, ProgramDirectorySources)
     for (const Case &c : cases) {
         SetAppPath(c.appPath);
         SettingsRecord r;
-        ASSERT_EQ(QEL_INI_FILLED, r.Get(c.validModule ? GetModuleHandleA(NULL) : (HINSTANCE)(UINT_PTR)0x10));
+        HINSTANCE program = c.validModule ? GetModuleHandleA(NULL) : (HINSTANCE)(UINT_PTR)0x10;
+        ASSERT_EQ(QEL_INI_FILLED, r.Get(program));
         std::string expected = c.expected == "<module>" ? ThisProgramDir()
                                : c.expected == "<cwd>"  ? current.Path() : c.expected;
         EXPECT_EQ(expected, ProgramDir) << c.name;
