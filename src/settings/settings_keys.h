@@ -1,7 +1,7 @@
 // The keys of the settings file, one table per set of keys: engine_keys.cpp holds [QEL],
 // front_end_keys.cpp holds [QELW]. GetIniData reads through the walks below, PutIniData
-// writes through them, SetKeySettings and SetDefaultDir write parts of the same tables; no
-// key name is spelt anywhere else.
+// writes through them, SetKeySettings and SetDefaultDir write parts of the same tables.
+// Every key name is spelt once, in the file of its section.
 #ifndef QEL_SETTINGS_SETTINGS_KEYS_H
 #define QEL_SETTINGS_SETTINGS_KEYS_H
 

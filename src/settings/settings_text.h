@@ -17,7 +17,7 @@
 // A switch value read into SWITCH_TEXT_SIZE bytes: 1 for exactly "on", 0 for anything else.
 int32_t SwitchValue(const char *text);
 
-// A number value: an optional minus sign and decimal digits (wrapping at 32 bits); text
+// A number value: an optional sign and decimal digits (wrapping at 32 bits); text
 // that does not begin with a number gives 0.
 int32_t ParseIniNumber(const char *text);
 
