@@ -5,6 +5,7 @@
 #include <string.h>
 #include <string>
 #include "fuzz_input.h"
+#include "common/ascii.h"
 #include "settings/settings_text.h"
 
 static void Require(bool condition, const char *what)
@@ -27,14 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint32_t color = ParseColor(text.c_str());
     Require(color <= 0xFFFFFF, "a colour has three bytes");
     char formatted[COLOR_TEXT_SIZE];
-    FormatColor(formatted, &color);
+    FormatColor(formatted, color);
     Require(ParseColor(formatted) == color, "a colour reads back from its text");
     ParseIniNumber(text.c_str());
     SwitchValue(text.c_str());
 
     // the made paths, in buffers exactly as large as the fuzzer says
     std::string copy = text;
-    LowerCase(&copy[0]);
+    AsciiLowerInPlace(&copy[0]);
     for (char c : copy)
         Require(!(c >= 'A' && c <= 'Z'), "lower case");
     char *out = new char[bufferSize];

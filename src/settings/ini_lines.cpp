@@ -1,6 +1,8 @@
 // The lines of the override file and of the older settings files, without platform calls.
 #include "settings/ini_lines.h"
 #include <string.h>
+#include "common/ascii.h"
+#include "settings/settings_text.h"
 
 static bool IsBlank(char c)
 {
@@ -51,10 +53,10 @@ static Span LineContent(const char *line)
 
 static const char *SectionOfHeader(const Span &header)
 {
-    if (header.Equals("[QEL]"))
-        return "QEL";
-    if (header.Equals("[QELW]"))
-        return "QELW";
+    if (header.Equals("[" ENGINE_SECTION "]"))
+        return ENGINE_SECTION;
+    if (header.Equals("[" FRONT_END_SECTION "]"))
+        return FRONT_END_SECTION;
     return "";
 }
 
@@ -94,20 +96,6 @@ void ParseOverrideLine(const char *line, OverrideLine *out)
 
 // ---- the older settings files ----------------------------------------------------------
 
-static char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
-}
-
-// n characters of text against a lower-case pattern; text holds at least n characters.
-static bool MatchesIgnoringCase(const char *text, const char *pattern, size_t n)
-{
-    for (size_t i = 0; i < n; i++)
-        if (LowerAscii(text[i]) != pattern[i])
-            return false;
-    return true;
-}
-
 bool RenameOldSectionHeader(char *line)
 {
     static const char Old16[] = "[vqel]", New16[] = "[qel] ";
@@ -118,11 +106,11 @@ bool RenameOldSectionHeader(char *line)
     if (length < n16)
         return false;
     for (size_t p = 0; p + n16 <= length; p++) {
-        if (MatchesIgnoringCase(line + p, Old16, n16)) {
+        if (AsciiStartsWithLower(line + p, Old16, n16)) {
             memcpy(line + p, New16, n16);
             return true;
         }
-        if (p + n32 <= length && MatchesIgnoringCase(line + p, Old32, n32)) {
+        if (p + n32 <= length && AsciiStartsWithLower(line + p, Old32, n32)) {
             memcpy(line + p, New32, n32);
             return true;
         }

@@ -1,56 +1,27 @@
-// SetDefaultDir and SetKeySettings: the two small subsets of the settings written back
+// SetDefaultDir and SetKeySettings: the two small parts of the settings written back
 // without the rest.
-#include <string.h>
 #include "common/text.h"
-#include "settings/settings.h"
-
-// The directory fields an operation's open and save-as dialogs remember.
-struct DialogDirectories {
-    const char *operation;
-    const char *openKey;
-    char *FrontEndOptions::*openField;
-    const char *saveAsKey;
-    char *FrontEndOptions::*saveAsField;
-};
-
-static const DialogDirectories Operations[] = {
-    {"Encrypt", "EncryptFileOpenDefaultDir", &FrontEndOptions::EncryptFileOpenDefaultDir,
-     "EncryptFileSaveAsDefaultDir", &FrontEndOptions::EncryptFileSaveAsDefaultDir},
-    {"Decrypt", "DecryptFileOpenDefaultDir", &FrontEndOptions::DecryptFileOpenDefaultDir,
-     "DecryptFileSaveAsDefaultDir", &FrontEndOptions::DecryptFileSaveAsDefaultDir},
-    {"Key", "KeyFileOpenDefaultDir", &FrontEndOptions::KeyFileOpenDefaultDir,
-     "KeyFileSaveAsDefaultDir", &FrontEndOptions::KeyFileSaveAsDefaultDir},
-};
+#include "settings/settings_keys.h"
 
 void WINAPI SetDefaultDir(const char *directory, const char *operation, LONG saveAs,
                           FrontEndOptions *frontEnd)
 {
-    for (const DialogDirectories &op : Operations) {
-        if (strcmp(operation, op.operation) != 0)
-            continue;
-        const char *key = saveAs ? op.saveAsKey : op.openKey;
-        char *buffer = frontEnd->*(saveAs ? op.saveAsField : op.openField);
-        // the buffers hold 255 characters; the text is kept as given otherwise
-        CopyText(buffer, directory, PROGRAM_DIR_SIZE);
-        // before any GetIniData there is no current section: these keys belong in [QELW]
-        if (CurrentSection[0] == '\0')
-            SetCurrentSection("QELW");
-        WriteIniString(key, buffer);
+    const DefaultDirectory *d = FindDefaultDirectory(operation, saveAs != 0);
+    if (!d)
         return;
-    }
+    char *buffer = frontEnd->*d->field;
+    // the buffers hold 255 characters; the text is kept as given otherwise
+    CopyText(buffer, directory, d->buffer.size);
+    // nothing has chosen a section yet: these keys belong in [QELW]
+    if (CurrentSection[0] == '\0')
+        CurrentSection = FRONT_END_SECTION;
+    WriteIniString(CurrentSection, d->key, buffer);
 }
 
-LONG WINAPI SetKeySettings(HWND, EngineOptions *engine, FrontEndOptions *frontEnd,
-                           RecList *pubRingList, RecList *secRingList, RecList *notaryList,
-                           IniStrings *strings)
+LONG WINAPI SetKeySettings(HWND, EngineOptions *engine, FrontEndOptions *, RecList *pubRingList,
+                           RecList *secRingList, RecList *notaryList, IniStrings *)
 {
-    SettingsPointers = {engine, frontEnd, pubRingList, secRingList, notaryList, strings};
-    SetCurrentSection("QEL");
-    WriteIniInt("CertDepth", engine->CertDepth);
-    WriteIniInt("MarginalsNeeded", engine->MarginalsNeeded);
-    WriteIniInt("CompletesNeeded", engine->CompletesNeeded);
-    WriteIniString("BakRing", engine->BakRing);
-    WriteIniString("RandSeed", engine->RandSeed);
-    SetCurrentSection("QELW");
-    return WriteRingLists(pubRingList, secRingList, notaryList);
+    WriteEngineSettings(engine, KEY_SETTINGS_ONLY);
+    CurrentSection = FRONT_END_SECTION;
+    return WritePathLists(pubRingList, secRingList, notaryList);
 }

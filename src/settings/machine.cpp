@@ -9,16 +9,19 @@
 #include "settings/settings.h"
 #include "settings/settings_text.h"
 
+// The system gives a zone's bias in minutes, the runtime keeps it in seconds.
+#define SECONDS_PER_MINUTE 60L
+
 void WINAPI PutTZ2x(LONG)
 {
     TIME_ZONE_INFORMATION zone;
-    int daylightRule;
+    int daylightSaving;
     switch (GetTimeZoneInformation(&zone)) {
     case TIME_ZONE_ID_STANDARD:
-        daylightRule = 0;
+        daylightSaving = 0;
         break;
     case TIME_ZONE_ID_DAYLIGHT:
-        daylightRule = 1;
+        daylightSaving = 1;
         break;
     case TIME_ZONE_ID_UNKNOWN:
         // no daylight rule is fine; change dates without an answer are a zone half set up
@@ -26,31 +29,36 @@ void WINAPI PutTZ2x(LONG)
             QelMessage(GetFocus(), "Time zone is not set.", "QEL Message", QEL_MB_OK);
             return;
         }
-        daylightRule = 0;
+        daylightSaving = 0;
         break;
     default:
         return;
     }
-    _daylight = daylightRule;
-    _timezone = zone.Bias * 60L;
+    _daylight = daylightSaving;
+    _timezone = zone.Bias * SECONDS_PER_MINUTE;
     // with TZ gone the runtime takes its zone from the system, not from the variable
     _putenv("TZ=");
     _tzset();
 }
+
+#define HELP_FILE_NAME_SIZE 16  // the longest help file name and its terminator
 
 void FillHelpFileNames(HelpFileNames *paths)
 {
     static const char *const Names[] = {
         "qelw45_32.hlp", "keymgmt_32.hlp", "qelw32ctx.hlp", "settings_32.hlp",
     };
+    static_assert(sizeof "settings_32.hlp" <= HELP_FILE_NAME_SIZE, "help file names fit");
     char *const entries[] = {
         paths->MainHelp, paths->KeyMgmtHelp, paths->ContextHelp, paths->SettingsHelp,
     };
-    char prefix[PROGRAM_DIR_SIZE + 1];
+    static_assert(sizeof Names / sizeof Names[0] == sizeof entries / sizeof entries[0],
+                  "a name for every entry");
+    char prefix[PROGRAM_DIR_SIZE + 1];  // ProgramDir and a backslash
     HelpPathPrefix(prefix, sizeof prefix, ProgramDir);
-    for (int i = 0; i < 4; i++) {
+    for (size_t i = 0; i < sizeof entries / sizeof entries[0]; i++) {
         // a program directory too long for an entry is cut, never written past it
-        char path[sizeof prefix + 16];
+        char path[sizeof prefix + HELP_FILE_NAME_SIZE];
         snprintf(path, sizeof path, "%s%s", prefix, Names[i]);
         CopyText(entries[i], path, QEL_HELP_PATH_SIZE);
     }

@@ -48,48 +48,51 @@ static bool FileExists(const char *path)
 // ---- the override file -----------------------------------------------------------------
 
 // Every entry of [QEL] and [QELW] into the same section of the settings file; any other
-// header stops the copying until the next [QEL] or [QELW].
-static void CopyOverrideEntries(FILE *file, const char *settingsPath)
+// header stops the copying until the next [QEL] or [QELW]. Returns the section of the
+// last header.
+static const char *CopyOverrideEntries(FILE *file, const char *settingsPath)
 {
-    SetCurrentSection("");
+    const char *section = "";
     char line[INI_LINE_SIZE];
     OverrideLine parsed;
     while (fgets(line, sizeof line, file)) {
         ParseOverrideLine(line, &parsed);
         if (parsed.kind == OVERRIDE_HEADER)
-            SetCurrentSection(parsed.section);
-        else if (parsed.kind == OVERRIDE_ENTRY && CurrentSection[0] != '\0')
-            WritePrivateProfileStringA(CurrentSection, parsed.key,
+            section = parsed.section;
+        else if (parsed.kind == OVERRIDE_ENTRY && section[0] != '\0')
+            WritePrivateProfileStringA(section, parsed.key,
                                        parsed.value[0] != '\0' ? parsed.value : NULL,  // delete
                                        settingsPath);
     }
+    return section;
 }
 
-void ApplyOverrideFile(void)
+const char *ApplyOverrideFile(void)
 {
     char dir[WINDOWS_DIR_SIZE + 1];
     if (!GetWindowsDirWithBackslash(dir))
-        return;
+        return NULL;
     char overridePath[WINDOWS_PATH_SIZE], settingsPath[WINDOWS_PATH_SIZE];
     WindowsFile(overridePath, dir, OverrideFileName);
     WindowsFile(settingsPath, dir, SETTINGS_FILE_NAME);
 
     FILE *file = OpenFileWithRetry(overridePath, "rt");
     if (!file)
-        return;
+        return NULL;
     // a read-only settings file still takes the override, and is read-only again after
     DWORD attributes = GetFileAttributesA(settingsPath);
     bool existed = attributes != INVALID_FILE_ATTRIBUTES;
     if (existed)
         SetFileAttributesA(settingsPath, FILE_ATTRIBUTE_NORMAL);
 
-    CopyOverrideEntries(file, settingsPath);
+    const char *lastSection = CopyOverrideEntries(file, settingsPath);
     fclose(file);
     // the platform may hold the changes in its cached copy: write them before the
     // attributes go back
     WritePrivateProfileStringA(NULL, NULL, NULL, settingsPath);
     if (existed)
         SetFileAttributesA(settingsPath, attributes);
+    return lastSection;
 }
 
 // ---- the older settings files ----------------------------------------------------------
@@ -129,16 +132,16 @@ void MigrateOldSettings(void)
     }
 }
 
-int ConvertOldSettingsFile(const char *oldPath, const char *newPath)
+bool ConvertOldSettingsFile(const char *oldPath, const char *newPath)
 {
     FILE *oldFile = OpenFileWithRetry(oldPath, "rt");
     if (!oldFile)
-        return 0;
+        return false;
     // opened only now, so that a missing old file leaves no empty settings file behind
     FILE *newFile = OpenFileWithRetry(newPath, "wt");
     if (!newFile) {
         fclose(oldFile);
-        return 0;
+        return false;
     }
     char line[INI_LINE_SIZE];
     while (fgets(line, sizeof line, oldFile)) {
@@ -147,5 +150,5 @@ int ConvertOldSettingsFile(const char *oldPath, const char *newPath)
     }
     fclose(oldFile);
     fclose(newFile);
-    return 1;
+    return true;
 }

@@ -6,15 +6,16 @@
 #define QEL_SETTINGS_MIGRATE_H
 
 // Copies every entry of the [QEL] and [QELW] sections of beqel.ini into QELW_32.INI (an
-// empty value deletes the key there). Uses and leaves CurrentSection changed.
-void ApplyOverrideFile(void);
+// empty value deletes the key there). Returns the section the file's last header named
+// ("" for any other header, or for none), or null when there was no file to read.
+const char *ApplyOverrideFile(void);
 
 // When QELW_32.INI does not exist: copies qelw_16.ini, or else converts vqelw40_32.ini or
 // else vqelw40.ini.
 void MigrateOldSettings(void);
 
-// Copies an older settings file line by line with its section headers renamed.
-// 1 copied; 0 one of the two files failed to open.
-int ConvertOldSettingsFile(const char *oldPath, const char *newPath);
+// Copies an older settings file line by line with its section headers renamed. false when
+// one of the two files failed to open.
+bool ConvertOldSettingsFile(const char *oldPath, const char *newPath);
 
 #endif

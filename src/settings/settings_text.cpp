@@ -54,20 +54,13 @@ uint32_t ParseColor(const char *text)
         if (p)
             blue = ColorComponent(p);
     }
-    return red + green * 256 + blue * 65536;
+    return red | (green << 8) | (blue << 16);
 }
 
-void FormatColor(char *text, const uint32_t *value)
+void FormatColor(char *text, uint32_t value)
 {
-    snprintf(text, COLOR_TEXT_SIZE, "%u %u %u", (unsigned)(*value & 0xFF),
-             (unsigned)((*value >> 8) & 0xFF), (unsigned)((*value >> 16) & 0xFF));
-}
-
-void LowerCase(char *text)
-{
-    for (; *text; text++)
-        if (*text >= 'A' && *text <= 'Z')
-            *text = (char)(*text - 'A' + 'a');
+    snprintf(text, COLOR_TEXT_SIZE, "%u %u %u", (unsigned)(value & 0xFF),
+             (unsigned)((value >> 8) & 0xFF), (unsigned)((value >> 16) & 0xFF));
 }
 
 bool CutAtLastBackslash(char *text)
@@ -81,7 +74,7 @@ bool CutAtLastBackslash(char *text)
 
 void JoinRingPath(char *out, size_t size, const char *dir, const char *fileName)
 {
-    const char *separator = strlen(dir) == 3 ? "" : "\\";
+    const char *separator = strlen(dir) == ROOT_DIR_LENGTH ? "" : "\\";
     snprintf(out, size, "%s%s%s", dir, separator, fileName);
 }
 

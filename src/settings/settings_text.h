@@ -6,12 +6,18 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#define COLOR_TEXT_SIZE 128
+// The two sections of the settings file.
+#define ENGINE_SECTION "QEL"      // the engine's options
+#define FRONT_END_SECTION "QELW"  // the front end's: switches, colours, directories, path lists
 
-// A switch value read into a 5-byte buffer: 1 for exactly "on", 0 for anything else.
+#define SWITCH_TEXT_SIZE 5   // a switch value is read into this many bytes: "on", "off", cut
+#define COLOR_TEXT_SIZE 128
+#define ROOT_DIR_LENGTH 3    // the length of a root such as c:\ (the shortest directory kept)
+
+// A switch value read into SWITCH_TEXT_SIZE bytes: 1 for exactly "on", 0 for anything else.
 int32_t SwitchValue(const char *text);
 
-// A number value: an optional minus sign and decimal digits (wrapping at 32 bits); text
+// A number value: an optional sign and decimal digits (wrapping at 32 bits); text
 // that does not begin with a number gives 0.
 int32_t ParseIniNumber(const char *text);
 
@@ -19,16 +25,13 @@ int32_t ParseIniNumber(const char *text);
 // number the text ends before is 0.
 uint32_t ParseColor(const char *text);
 // The colour form of bits 0-23 ("255 255 255"); text holds COLOR_TEXT_SIZE bytes.
-void FormatColor(char *text, const uint32_t *value);
-
-// Letters A to Z become a to z in place; all other bytes stay.
-void LowerCase(char *text);
+void FormatColor(char *text, uint32_t value);
 
 // Cuts text at its last backslash (the backslash becomes the terminator). false, with
 // text unchanged, when it holds none.
 bool CutAtLastBackslash(char *text);
 
-// dir + "\" + fileName, with no backslash added when dir is a three-character root such as
+// dir + "\" + fileName, with no backslash added when dir is as long as a root such as
 // c:\ ; cut to size.
 void JoinRingPath(char *out, size_t size, const char *dir, const char *fileName);
 

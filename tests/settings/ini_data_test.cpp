@@ -1,36 +1,19 @@
-// GetIniData and PutIniData on the real settings file of the prefix's Windows directory.
+// GetIniData on the real settings file of the prefix's Windows directory: the version
+// check, a default for every missing key, and the values read from the file.
 #include <windows.h>
-#include <direct.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
 #include "msgbox_watcher.h"
 #include "settings_fixture.h"
 #include "temp_dir.h"
 #include "settings/settings.h"
-
-static std::string RecordText(RecList *list, int index)
-{
-    RecNode *node = NULL;
-    char *data = NULL;
-    SetFirstLastFlag(list);
-    for (int i = 0; i <= index; i++)
-        if (!NextRec(list, &node, &data))
-            return "<none>";
-    return data;
-}
-
-static void WriteIni(const char *section, const char *key, const char *value)
-{
-    WritePrivateProfileStringA(section, key, value, "QELW_32.INI");
-}
 
 // ---- defaults ----------------------------------------------------------------------------
 
 TEST_F(SettingsTest, NoFileGivesEveryDefault)
 {
     SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
+    ASSERT_EQ(QEL_INI_FILLED, r.Get());
     const std::string dir = ThisProgramDir();
     const std::string lowerDir = Lower(dir);
     EXPECT_STREQ(dir.c_str(), ProgramDir);
@@ -137,8 +120,9 @@ TEST_F(SettingsTest, VersionMismatchFillsNothing)
         SettingsRecord r;
         MessageBoxWatcher watcher;
         HWND owner = (HWND)0;
-        EXPECT_EQ(0, GetIniData(GetModuleHandleA(NULL), owner, version, &r.engine, &r.frontEnd,
-                                &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
+        EXPECT_EQ(QEL_INI_VERSION_MISMATCH,
+                  GetIniData(GetModuleHandleA(NULL), owner, version, &r.engine, &r.frontEnd,
+                             &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
         ASSERT_EQ(1u, watcher.boxes.size()) << watcher.Summary();
         EXPECT_EQ(std::string("Cannot execute QEL.\nMain program ") + version +
                       "\nIs different from QELW2X_32.DLL Version: November 27, 1996",
@@ -153,8 +137,9 @@ TEST_F(SettingsTest, VersionMismatchFillsNothing)
     std::string longVersion(5000, 'v');
     SettingsRecord r;
     MessageBoxWatcher watcher;
-    EXPECT_EQ(0, GetIniData(NULL, NULL, longVersion.c_str(), &r.engine, &r.frontEnd,
-                            &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
+    EXPECT_EQ(QEL_INI_VERSION_MISMATCH,
+              GetIniData(NULL, NULL, longVersion.c_str(), &r.engine, &r.frontEnd,
+                         &r.pubRingList, &r.secRingList, &r.notaryList, &r.strings));
     ASSERT_EQ(1u, watcher.boxes.size());
     EXPECT_NE(std::string::npos, watcher.boxes[0].text.find(longVersion + "\nIs different"));
 }
@@ -181,10 +166,10 @@ TEST_F(SettingsTest, ValuesFromTheFile)
         {"QELW", "Armor", "off"},          {"QEL", "MinNumChar", "5"},
     };
     for (auto &entry : entries)
-        WriteIni(entry.section, entry.key, entry.value);
+        WriteIniValue(entry.section, entry.key, entry.value);
 
     SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
+    ASSERT_EQ(QEL_INI_FILLED, r.Get());
     EXPECT_EQ(0, r.engine.Armor) << "ON in capitals is off";
     EXPECT_EQ(1, r.engine.TextMode);
     EXPECT_EQ(0, r.engine.Compress);
@@ -218,12 +203,12 @@ TEST_F(SettingsTest, ValuesFromTheFile)
 TEST_F(SettingsTest, TextsLongerThanTheirBuffers)
 {
     std::string longText(1000, 'x');
-    WriteIni("QEL", "Comment", longText.c_str());
-    WriteIni("QELW", "TZ", longText.c_str());
-    WriteIni("QELW", "EncryptFileSaveAsDefaultDir", ("C:\\" + longText).c_str());
-    WriteIni("QELW", "PubRing1", ("C:\\" + longText).c_str());
+    WriteIniValue("QEL", "Comment", longText.c_str());
+    WriteIniValue("QELW", "TZ", longText.c_str());
+    WriteIniValue("QELW", "EncryptFileSaveAsDefaultDir", ("C:\\" + longText).c_str());
+    WriteIniValue("QELW", "PubRing1", ("C:\\" + longText).c_str());
     SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
+    ASSERT_EQ(QEL_INI_FILLED, r.Get());
     EXPECT_EQ(longText.substr(0, 255), r.strings.Comment);
     EXPECT_EQ(longText.substr(0, 127), r.strings.TZ);
     EXPECT_EQ((char)0xCC, r.strings.Reserved1[0]);
@@ -235,17 +220,17 @@ TEST_F(SettingsTest, DirectorySettings)
 {
     TempDir existing;
     const std::string upper = existing.Path();
-    WriteIni("QELW", "EncryptFileOpenDefaultDir", "");
-    WriteIni("QELW", "EncryptFileSaveAsDefaultDir", "");
-    WriteIni("QELW", "KeyFileOpenDefaultDir", "C:\\NO\\SUCH\\DIR");
-    WriteIni("QELW", "DecryptFileOpenDefaultDir", "C:");
-    WriteIni("QELW", "DecryptFileSaveAsDefaultDir", upper.c_str());
-    WriteIni("QELW", "KeyFileSaveAsDefaultDir", "C:\\WINDOWS\\WIN.INI");  // a file counts too
-    WriteIni("QELW", "GroupDefDir", "");
-    WriteIni("QEL", "TempDir", "");
+    WriteIniValue("QELW", "EncryptFileOpenDefaultDir", "");
+    WriteIniValue("QELW", "EncryptFileSaveAsDefaultDir", "");
+    WriteIniValue("QELW", "KeyFileOpenDefaultDir", "C:\\NO\\SUCH\\DIR");
+    WriteIniValue("QELW", "DecryptFileOpenDefaultDir", "C:");
+    WriteIniValue("QELW", "DecryptFileSaveAsDefaultDir", upper.c_str());
+    WriteIniValue("QELW", "KeyFileSaveAsDefaultDir", "C:\\WINDOWS\\WIN.INI");  // a file counts too
+    WriteIniValue("QELW", "GroupDefDir", "");
+    WriteIniValue("QEL", "TempDir", "");
 
     SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
+    ASSERT_EQ(QEL_INI_FILLED, r.Get());
     const std::string dir = Lower(ThisProgramDir());
     EXPECT_EQ(dir, r.strings.EncryptFileOpenDefaultDir) << "empty not allowed";
     EXPECT_STREQ("", r.strings.EncryptFileSaveAsDefaultDir) << "empty allowed";
@@ -255,125 +240,6 @@ TEST_F(SettingsTest, DirectorySettings)
     EXPECT_STREQ("c:\\windows\\win.ini", r.strings.KeyFileSaveAsDefaultDir);
     EXPECT_STREQ("", r.strings.GroupDefDir);
     EXPECT_EQ(dir, r.strings.TempDir);
-}
-
-// ---- the path lists and the group directory ----------------------------------------------
-
-TEST_F(SettingsTest, OnlyTheFirstEntryOfEachListIsRead)
-{
-    TempDir keys;
-    WriteIni("QELW", "PubRing1", (keys.Path() + "\\PUB.PUBKR").c_str());
-    WriteIni("QELW", "PubRing2", "D:\\OTHER.PUBKR");
-    WriteIni("QELW", "SecRing1", "");
-
-    SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
-    EXPECT_EQ(1, RecCount(&r.pubRingList));
-    EXPECT_EQ(Lower(keys.Path()) + "\\pub.pubkr", RecordText(&r.pubRingList, 0));
-    EXPECT_EQ(Lower(keys.Path()), r.strings.GroupDefDir) << "beside the first public keyring";
-    EXPECT_EQ(1, RecCount(&r.secRingList)) << "an empty entry is a record too";
-    EXPECT_EQ("", RecordText(&r.secRingList, 0));
-
-    // a second call appends once more; the heads still describe the first records
-    ASSERT_EQ(1, r.Get());
-    EXPECT_EQ(2, RecCount(&r.pubRingList));
-    EXPECT_EQ(r.pubRingList.Recs.First->Data, r.engine.PubRingHead.Data);
-    EXPECT_EQ((KeyringList *)r.pubRingList.Recs.First->Next, r.engine.PubRingHead.Next);
-    EXPECT_EQ(r.engine.PubRingHead.Next->Data, r.pubRingList.Recs.Last->Data);
-}
-
-TEST_F(SettingsTest, GroupDirectoryDefaults)
-{
-    static const struct {
-        const char *pubRing1;
-        const char *groupDefDir;  // "<program>" for the program's directory
-    } cases[] = {
-        {"C:\\KEYS\\PUB.PUBKR", "<program>"},  // c:\keys does not exist
-        {"C:\\PUBRING.PUBKR", "c:\\"},          // a root keeps its backslash
-        {"C:\\WINDOWS\\PUB.PUBKR", "c:\\windows"},
-    };
-    for (auto &c : cases) {
-        WriteIni("QELW", "PubRing1", c.pubRing1);
-        SettingsRecord r;
-        ASSERT_EQ(1, r.Get());
-        std::string expected = strcmp(c.groupDefDir, "<program>") == 0
-                                   ? Lower(ThisProgramDir()) : c.groupDefDir;
-        EXPECT_EQ(expected, r.strings.GroupDefDir) << c.pubRing1;
-    }
-
-    // no backslash in the first keyring: the current directory
-    char cwd[MAX_PATH];
-    ASSERT_TRUE(_getcwd(cwd, sizeof cwd));
-    TempDir current;
-    ASSERT_EQ(0, _chdir(current.Path().c_str()));
-    WriteIni("QELW", "PubRing1", "pubring.pubkr");
-    SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
-    EXPECT_EQ(Lower(current.Path()), r.strings.GroupDefDir);
-    ASSERT_EQ(0, _chdir(cwd));
-}
-
-// ---- where the program's directory comes from ------------------------------------------
-
-TEST_F(SettingsTest, ProgramDirectorySources)
-{
-    char cwd[MAX_PATH];
-    ASSERT_TRUE(_getcwd(cwd, sizeof cwd));
-    TempDir current;
-    ASSERT_EQ(0, _chdir(current.Path().c_str()));
-    const std::string longDir = "C:\\" + std::string(300, 'p');
-    const std::string tooLong = "C:\\" + std::string(600, 'q') + "\\QELW45_32.EXE";
-    const std::string longExe = longDir + "\\QELW45_32.EXE";
-
-    static const struct Case {
-        const char *name;
-        bool validModule;
-        const char *appPath;  // null: no App Paths key
-        std::string expected; // "<module>", "<cwd>" or a directory
-    } cases[] = {
-        {"module", true, NULL, "<module>"},
-        {"no module name: the current directory", false, NULL, "<cwd>"},
-        {"registered path wins", true, "C:\\Main\\QELW45_32.EXE", "C:\\Main"},
-        {"registered in a root", true, "C:\\QELW45_32.EXE", "C:"},
-        {"registered without a directory", true, "QELW45_32.EXE", "<module>"},
-        {"registered value too long to read", true, tooLong.c_str(), "<module>"},
-        {"registered directory cut to 255", true, longExe.c_str(),
-         longDir.substr(0, 255)},
-    };
-    for (const Case &c : cases) {
-        SetAppPath(c.appPath);
-        SettingsRecord r;
-        ASSERT_EQ(1, r.Get(c.validModule ? GetModuleHandleA(NULL) : (HINSTANCE)(UINT_PTR)0x10));
-        std::string expected = c.expected == "<module>" ? ThisProgramDir()
-                               : c.expected == "<cwd>"  ? current.Path() : c.expected;
-        EXPECT_EQ(expected, ProgramDir) << c.name;
-    }
-    SetAppPath(NULL);
-    ASSERT_EQ(0, _chdir(cwd));
-}
-
-TEST_F(SettingsTest, FirstKeyringInTheProgramDirectory)
-{
-    static const struct { const char *appPath, *pubRing; } cases[] = {
-        {"C:\\Main\\QELW45_32.EXE", "c:\\main\\pubring.pubkr"},
-        {"C:\\QELW45_32.EXE", "c:\\pubring.pubkr"},
-    };
-    for (auto &c : cases) {
-        SetAppPath(c.appPath);
-        SettingsRecord r;
-        ASSERT_EQ(1, r.Get());
-        EXPECT_EQ(c.pubRing, RecordText(&r.pubRingList, 0)) << c.appPath;
-    }
-    // the current directory is a root: no second backslash
-    char cwd[MAX_PATH];
-    ASSERT_TRUE(_getcwd(cwd, sizeof cwd));
-    SetAppPath(NULL);
-    ASSERT_EQ(0, _chdir("C:\\"));
-    SettingsRecord r;
-    ASSERT_EQ(1, r.Get((HINSTANCE)(UINT_PTR)0x10));
-    EXPECT_STREQ("C:\\", ProgramDir);
-    EXPECT_EQ("c:\\pubring.pubkr", RecordText(&r.pubRingList, 0));
-    ASSERT_EQ(0, _chdir(cwd));
 }
 
 // The feature switches by their spelling in the file, independent of the library's list:
@@ -402,9 +268,9 @@ TEST_F(SettingsTest, FeatureSwitchKeysAndFields)
     };
     for (int parity = 0; parity < 2; parity++) {
         for (int i = 0; i < 61; i++)
-            WriteIni("QELW", keys[i], i % 2 == parity ? "off" : "on");
+            WriteIniValue("QELW", keys[i], i % 2 == parity ? "off" : "on");
         SettingsRecord r;
-        ASSERT_EQ(1, r.Get());
+        ASSERT_EQ(QEL_INI_FILLED, r.Get());
         const LONG *fields = &r.frontEnd.EncryptEnabled;
         for (int i = 0; i < 61; i++)
             EXPECT_EQ(i % 2 == parity ? 0 : 1, fields[i]) << keys[i];

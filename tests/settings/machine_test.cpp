@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <time.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include "iat_patch.h"
 #include "msgbox_watcher.h"
@@ -89,17 +90,14 @@ class TimeZoneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module_ = GetModuleHandleA(NULL);
         _putenv("TZ=XYZ5");
         _tzset();
         TzsetCalled = false;
     }
     void TearDown() override
     {
-        if (realZone_)
-            PatchImport(module_, "kernel32.dll", "GetTimeZoneInformation", realZone_);
-        if (realTzset_)
-            PatchImport(module_, "msvcrt.dll", "_tzset", realTzset_);
+        zone_.reset();
+        tzset_.reset();
         _putenv("TZ=");
         _tzset();
     }
@@ -110,18 +108,19 @@ protected:
         ZoneInfo.Bias = bias;
         ZoneInfo.StandardDate.wMonth = standardMonth;
         ZoneInfo.DaylightDate.wMonth = daylightMonth;
-        realZone_ = PatchImport(module_, "kernel32.dll", "GetTimeZoneInformation",
-                                (void *)FakeGetTimeZoneInformation);
-        ASSERT_TRUE(realZone_ != NULL);
+        if (!zone_)
+            zone_.reset(new ImportPatch(GetModuleHandleA(NULL), "kernel32.dll",
+                                        "GetTimeZoneInformation",
+                                        (void *)FakeGetTimeZoneInformation));
+        ASSERT_TRUE(zone_->ok());
     }
     void RecordTzset()
     {
-        realTzset_ = PatchImport(module_, "msvcrt.dll", "_tzset", (void *)RecordingTzset);
-        ASSERT_TRUE(realTzset_ != NULL);
+        tzset_.reset(new ImportPatch(GetModuleHandleA(NULL), "msvcrt.dll", "_tzset",
+                                     (void *)RecordingTzset));
+        ASSERT_TRUE(tzset_->ok());
     }
-    HMODULE module_ = NULL;
-    void *realZone_ = NULL;
-    void *realTzset_ = NULL;
+    std::unique_ptr<ImportPatch> zone_, tzset_;
 };
 
 TEST_F(TimeZoneTest, TzIsRemovedAndTheSystemZoneTaken)

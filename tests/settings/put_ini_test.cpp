@@ -1,11 +1,9 @@
-// PutIniData, SetKeySettings and SetDefaultDir, read back from the settings file as text
-// where the keys and their order matter.
+// PutIniData and SetKeySettings, read back from the settings file as text where the keys
+// and their order matter.
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <string>
 #include "settings_fixture.h"
-#include "temp_dir.h"
-#include "settings/settings.h"
 
 static void AddPath(RecList *list, const char *path)
 {
@@ -23,7 +21,7 @@ static void EmptyList(RecList *list)
 TEST_F(SettingsTest, PutWritesEveryChangeableKeyInOrder)
 {
     SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
+    ASSERT_EQ(QEL_INI_FILLED, r.Get());
     r.engine.ArmorBytes = 100;       // written as 100 / 48
     r.engine.Compress = 2;           // only exactly 1 is on
     r.frontEnd.BGColor = 0xFF654321; // the top byte is not part of the colour
@@ -62,7 +60,7 @@ TEST_F(SettingsTest, PutNeverWritesTheReadOnlyKeys)
                      "[QELW]\nEncryptEnabled=off\nGroupDefDir=C:\\\n"
                      "CorporateAccessKeyID=0x1\nCertificationAuthorityKeyID=0x2\n");
     SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
+    ASSERT_EQ(QEL_INI_FILLED, r.Get());
     EXPECT_EQ(0, r.frontEnd.EncryptEnabled);
     r.frontEnd.EncryptEnabled = 1;
     r.frontEnd.SignEnabled = 0;
@@ -83,7 +81,7 @@ TEST_F(SettingsTest, PutNeverWritesTheReadOnlyKeys)
 TEST_F(SettingsTest, ValuesSurviveAPutAndAGet)
 {
     SettingsRecord first;
-    ASSERT_EQ(1, first.Get());
+    ASSERT_EQ(QEL_INI_FILLED, first.Get());
     first.engine.ArmorBytes = 720 * 48;
     first.engine.Armor = 0;
     first.engine.CertDepth = -7;
@@ -95,7 +93,7 @@ TEST_F(SettingsTest, ValuesSurviveAPutAndAGet)
     first.Put();
 
     SettingsRecord second;
-    ASSERT_EQ(1, second.Get());
+    ASSERT_EQ(QEL_INI_FILLED, second.Get());
     EXPECT_EQ(34560, second.engine.ArmorBytes);
     EXPECT_EQ(0, second.engine.Armor);
     EXPECT_EQ(-7, second.engine.CertDepth);
@@ -153,13 +151,12 @@ TEST_F(SettingsTest, EmptyListsInANewFileWriteNothing)
     EXPECT_EQ("[QEL]\nCertDepth=3\nMarginalsNeeded=2\nCompletesNeeded=1\n"
               "RandSeed=c:\\seed.bin\n",
               SettingsFileLines());
-    EXPECT_STREQ("QELW", CurrentSection);
 }
 
 TEST_F(SettingsTest, KeySettingsLeaveEverythingElse)
 {
     SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
+    ASSERT_EQ(QEL_INI_FILLED, r.Get());
     r.Put();
     const std::string before = SettingsFileLines();
     r.engine.Armor = 0;                 // not one of the key settings
@@ -182,87 +179,4 @@ TEST_F(SettingsTest, KeySettingsLeaveEverythingElse)
     replace(pub1, "PubRing1=c:\\one.pubkr\n");
     expected += "PubRing2=c:\\two.pubkr\n";
     EXPECT_EQ(expected, SettingsFileLines());
-}
-
-// ---- SetDefaultDir -----------------------------------------------------------------------
-
-TEST_F(SettingsTest, DefaultDirectoryOfEachDialog)
-{
-    static const struct {
-        const char *operation;
-        LONG saveAs;
-        const char *key;
-    } cases[] = {
-        {"Encrypt", 0, "EncryptFileOpenDefaultDir"},
-        {"Encrypt", 1, "EncryptFileSaveAsDefaultDir"},
-        {"Decrypt", 0, "DecryptFileOpenDefaultDir"},
-        {"Decrypt", -1, "DecryptFileSaveAsDefaultDir"},
-        {"Key", 0, "KeyFileOpenDefaultDir"},
-        {"Key", 1, "KeyFileSaveAsDefaultDir"},
-    };
-    for (auto &c : cases) {
-        SettingsRecord r;
-        ASSERT_EQ(1, r.Get());
-        SetDefaultDir("C:\\DATA", c.operation, c.saveAs, &r.frontEnd);
-        char *const fields[] = {
-            r.frontEnd.EncryptFileOpenDefaultDir, r.frontEnd.EncryptFileSaveAsDefaultDir,
-            r.frontEnd.DecryptFileOpenDefaultDir, r.frontEnd.DecryptFileSaveAsDefaultDir,
-            r.frontEnd.KeyFileOpenDefaultDir, r.frontEnd.KeyFileSaveAsDefaultDir,
-        };
-        size_t chosen = &c - cases;
-        for (size_t i = 0; i < 6; i++)
-            EXPECT_EQ(i == chosen ? "C:\\DATA" : Lower(ThisProgramDir()), fields[i])
-                << c.operation << " " << c.saveAs << ": field " << i;
-        EXPECT_EQ("C:\\DATA", IniValue("QELW", c.key));
-        // stored as given; the next start finds no such directory there
-        SettingsRecord next;
-        ASSERT_EQ(1, next.Get());
-        char *const nextFields[] = {
-            next.frontEnd.EncryptFileOpenDefaultDir, next.frontEnd.EncryptFileSaveAsDefaultDir,
-            next.frontEnd.DecryptFileOpenDefaultDir, next.frontEnd.DecryptFileSaveAsDefaultDir,
-            next.frontEnd.KeyFileOpenDefaultDir, next.frontEnd.KeyFileSaveAsDefaultDir,
-        };
-        EXPECT_EQ(Lower(ThisProgramDir()), nextFields[chosen]) << c.key;
-        RemoveSettingsFiles();
-    }
-}
-
-TEST_F(SettingsTest, DefaultDirectoryEdges)
-{
-    SettingsRecord r;
-    ASSERT_EQ(1, r.Get());
-    const std::string before = r.strings.KeyFileOpenDefaultDir;
-
-    // the operation must match exactly
-    for (const char *operation : {"encrypt", "Key ", "KEY", "", "Keys", "Decrypt\n"})
-        SetDefaultDir("C:\\X", operation, 0, &r.frontEnd);
-    EXPECT_FALSE(WindowsFileExists("QELW_32.INI"));
-    EXPECT_EQ(before, r.strings.KeyFileOpenDefaultDir);
-
-    // an existing directory in capitals comes back lower-cased at the next start
-    TempDir existing;
-    SetDefaultDir(existing.Path().c_str(), "Key", 0, &r.frontEnd);
-    EXPECT_EQ(existing.Path(), r.strings.KeyFileOpenDefaultDir);
-    SettingsRecord next;
-    ASSERT_EQ(1, next.Get());
-    EXPECT_EQ(Lower(existing.Path()), next.strings.KeyFileOpenDefaultDir);
-
-    // a directory longer than the buffer is cut to its 255 characters
-    std::string longDir = "C:\\" + std::string(400, 'd');
-    memset(r.strings.TZ, 'g', 16);  // the buffer behind it
-    SetDefaultDir(longDir.c_str(), "Key", 1, &r.frontEnd);
-    EXPECT_EQ(longDir.substr(0, 255), r.strings.KeyFileSaveAsDefaultDir);
-    EXPECT_EQ('g', r.strings.TZ[0]);
-    EXPECT_EQ(longDir.substr(0, 255), IniValue("QELW", "KeyFileSaveAsDefaultDir"));
-}
-
-TEST_F(SettingsTest, DefaultDirectoryBeforeAnySettingsWereRead)
-{
-    CurrentSection[0] = '\0';  // as at load
-    SettingsRecord r;
-    char buffer[256] = "";
-    r.frontEnd.DecryptFileOpenDefaultDir = buffer;
-    SetDefaultDir("C:\\DATA", "Decrypt", 0, &r.frontEnd);
-    EXPECT_STREQ("C:\\DATA", buffer);
-    EXPECT_EQ("[QELW]\nDecryptFileOpenDefaultDir=C:\\DATA\n", SettingsFileLines());
 }

@@ -1,8 +1,8 @@
 #include "settings_fixture.h"
-#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 #include "temp_dir.h"
+#include "common/ascii.h"
 
 static const char AppPathsKey[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\QELW45_32.EXE";
@@ -11,7 +11,8 @@ static const char *const SettingsFiles[] = {
     "QELW_32.INI", "beqel.ini", "qelw_16.ini", "vqelw40_32.ini", "vqelw40.ini",
 };
 
-std::string WindowsDir()
+// The Windows directory, with a trailing backslash.
+static std::string WindowsDir()
 {
     char dir[MAX_PATH];
     UINT n = GetWindowsDirectoryA(dir, sizeof dir);
@@ -42,6 +43,27 @@ std::string ReadWindowsFile(const std::string &name)
 bool WindowsFileExists(const std::string &name)
 {
     return GetFileAttributesA(WindowsFile(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+DWORD WindowsFileAttributes(const std::string &name)
+{
+    return GetFileAttributesA(WindowsFile(name).c_str());
+}
+
+void SetWindowsFileAttributes(const std::string &name, DWORD attributes)
+{
+    ASSERT_TRUE(SetFileAttributesA(WindowsFile(name).c_str(), attributes)) << name;
+}
+
+std::string WithCrLf(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
 }
 
 void RemoveSettingsFiles()
@@ -94,6 +116,22 @@ std::string IniValue(const char *section, const char *key)
     return value;
 }
 
+void WriteIniValue(const char *section, const char *key, const char *value)
+{
+    WritePrivateProfileStringA(section, key, value, "QELW_32.INI");
+}
+
+std::string RecordText(RecList *list, int index)
+{
+    RecNode *node = NULL;
+    char *data = NULL;
+    SetFirstLastFlag(list);
+    for (int i = 0; i <= index; i++)
+        if (!NextRec(list, &node, &data))
+            return "<none>";
+    return data;
+}
+
 SettingsRecord::SettingsRecord()
 {
     memset(&engine, 0xCC, sizeof engine);
@@ -135,7 +173,7 @@ LONG SettingsRecord::PutKeySettings()
 std::string Lower(std::string text)
 {
     for (char &c : text)
-        c = (char)tolower((unsigned char)c);
+        c = AsciiLower(c);
     return text;
 }
 
@@ -157,4 +195,10 @@ void SettingsTest::TearDown()
 {
     RemoveSettingsFiles();
     SetAppPath(NULL);
+}
+
+void MigrateTest::TearDown()
+{
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
+    SettingsTest::TearDown();
 }

@@ -8,14 +8,19 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <string>
+#include "msgbox_watcher.h"
 #include "qelw2x_32.h"
 
-// The Windows directory, with a trailing backslash.
-std::string WindowsDir();
+// A file in the Windows directory.
 std::string WindowsFile(const std::string &name);
 void WriteWindowsFile(const std::string &name, const std::string &text);
 std::string ReadWindowsFile(const std::string &name);  // empty when missing
 bool WindowsFileExists(const std::string &name);
+DWORD WindowsFileAttributes(const std::string &name);
+void SetWindowsFileAttributes(const std::string &name, DWORD attributes);
+
+// What the runtime writes for text written in text mode: every "\n" as "\r\n".
+std::string WithCrLf(const std::string &text);
 
 // The settings file and the files that stand in for it, removed (read-only or not).
 void RemoveSettingsFiles();
@@ -29,6 +34,8 @@ std::string SettingsFileLines();
 
 // The value of one key of QELW_32.INI as the profile functions read it, or "<missing>".
 std::string IniValue(const char *section, const char *key);
+// One key of QELW_32.INI written through the profile functions (null value: deleted).
+void WriteIniValue(const char *section, const char *key, const char *value);
 
 // One settings record as the main program keeps it: the six pieces, the lists started.
 // Every field starts as a sentinel, so a test sees what the library wrote.
@@ -49,14 +56,25 @@ struct SettingsRecord {
     LONG PutKeySettings();
 };
 
+// The text of record index (0 for the first) of a list, or "<none>".
+std::string RecordText(RecList *list, int index);
+
 // The directory of this test program: ProgramDir when no App Paths key is set.
 std::string ThisProgramDir();
+// Lower-cased as the library lower-cases paths: the letters A to Z only.
 std::string Lower(std::string text);
 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+};
+
+// Bringing the file up to date shows no message of its own: every box would be a fault.
+class MigrateTest : public SettingsTest {
+protected:
+    void TearDown() override;
+    MessageBoxWatcher boxes;
 };
 
 #endif

@@ -1,5 +1,6 @@
 // The text forms of the settings file and the paths made from them.
 #include <gtest/gtest.h>
+#include "common/ascii.h"
 #include "settings/settings_text.h"
 
 TEST(SettingsText, Switches)
@@ -47,7 +48,7 @@ TEST(SettingsText, ColorsRoundTrip)
                                         "86 52 18", "33 67 101"};
     for (size_t i = 0; i < 6; i++) {
         char text[COLOR_TEXT_SIZE];
-        FormatColor(text, &values[i]);
+        FormatColor(text, values[i]);
         EXPECT_STREQ(texts[i], text);
         EXPECT_EQ(values[i] & 0xFFFFFF, ParseColor(text)) << text;
     }
@@ -96,8 +97,13 @@ TEST(SettingsText, HelpPrefixAndCuts)
     char bare[] = "qelw45_32.exe";
     EXPECT_FALSE(CutAtLastBackslash(bare));
     EXPECT_STREQ("qelw45_32.exe", bare);
+}
 
+// The paths the settings store keeps are lower-cased by the library's own helper: letters
+// A to Z only, whatever the code page makes of the other bytes.
+TEST(SettingsText, PathsLowerCasedLetterByLetter)
+{
     char mixed[] = "C:\\Keys\\PUB-1.PubKr\xC4";
-    LowerCase(mixed);
+    AsciiLowerInPlace(mixed);
     EXPECT_STREQ("c:\\keys\\pub-1.pubkr\xC4", mixed);
 }
