@@ -19,6 +19,9 @@
 extern "C" {
 #endif
 
+/* The file the program loads. */
+#define QEL_DLL_NAME "qelw2x_32.dll"
+
 #if defined(__cplusplus)
 #define QEL_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
 #else
@@ -386,8 +389,6 @@ void __cdecl GetHelpFileNames(HelpFileNames *paths);
 
 /* ---- key selection ---- */
 
-/* ---- key groups ---- */
-
 /* ---- pass phrases ----
  *
  * Modal dialogs that ask for a pass phrase once (sign, decrypt, unlock, custom prompts) or
@@ -450,10 +451,13 @@ INT_PTR CALLBACK GetKeyTwiceDialogBoxProc(HWND dialog, UINT message, WPARAM wPar
  *
  * QELW_Rand_Accum shows "Random Bits Needed" and calls the accumulator once per key press
  * in its edit field and once per mouse move over the dialog, until the accumulator answers
- * 0 or less. Key press: (virtual-key code, GetTickCount() / 54, the key data (lParam) in
- * unsigned decimal, its number of digits). Mouse move: (client x | y << 16,
- * GetTickCount() / 54, "", 0). The answer is the number of bits still needed.
+ * 0 or less. Key press: (virtual-key code, GetTickCount() / QEL_RAND_TICK_MS, the key data
+ * (lParam) in unsigned decimal, its number of digits). Mouse move: (client x | y << 16,
+ * GetTickCount() / QEL_RAND_TICK_MS, "", 0). The answer is the number of bits still needed.
  */
+/* An event's time stamp counts ticks of this many milliseconds (the 18.2 a second of the
+ * PC's clock), as the program's accumulator expects. */
+#define QEL_RAND_TICK_MS           54
 typedef LONG (CALLBACK *QelRandAccumulator)(DWORD eventValue, DWORD timeStamp,
                                             const char *extra, LONG extraLength);
 

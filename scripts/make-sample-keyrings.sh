@@ -18,7 +18,7 @@ else
     out=${1:-$root/sample}
 fi
 
-${CXX:-g++} -std=c++17 -O1 -Wall -Wextra -Wshadow -Werror -I"$root/tests/support" \
+${CXX:-g++} -std=c++17 -O1 -Wall -Wextra -Wshadow -Werror -I"$root/tests/support" -I"$root/src" \
     "$root/tools/mksample.cpp" "$root/tests/support/keyring_builder.cpp" -o "$work/mksample"
 mkdir -p "$out"
 "$work/mksample" "$out" >/dev/null

@@ -30,6 +30,7 @@
 #include <stdio.h>
 #include <string>
 #include <vector>
+#include "common/clock.h"
 #include "keyring_builder.h"
 
 using kb::Bytes;
@@ -45,7 +46,7 @@ static uint32_t Utc(int year, int month, int day)
     int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     long days = (long)era * 146097 + dayOfEra - 719468;
-    return (uint32_t)(days * 86400L);
+    return (uint32_t)(days * QEL_SECONDS_PER_DAY);
 }
 
 enum : uint32_t {

@@ -5,7 +5,7 @@
 bool LoadQelDll(QelDll *dll)
 {
     memset(dll, 0, sizeof *dll);
-    dll->module = LoadLibraryA("qelw2x_32.dll");
+    dll->module = LoadLibraryA(QEL_DLL_NAME);
     if (!dll->module) {
         fprintf(stderr, "cannot load qelw2x_32.dll (error %lu)\n", (unsigned long)GetLastError());
         return false;

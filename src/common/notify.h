@@ -3,6 +3,9 @@
 #ifndef QEL_COMMON_NOTIFY_H
 #define QEL_COMMON_NOTIFY_H
 
+// The caption of the library's notices and prompts, unless a message has one of its own.
+#define QEL_MESSAGE_CAPTION "QEL Message"
+
 // Message box styles and answers, with the values the platform uses.
 enum {
     QEL_MB_OK          = 0x00,

@@ -20,7 +20,7 @@ static const char BusyText[] =
 LONG WaitForKeySelBusy(HWND owner)
 {
     while (KeySelBusy) {
-        int answer = QelMessage(owner, BusyText, "QEL Message", QEL_MB_RETRYCANCEL | QEL_MB_ICONERROR);
+        int answer = QelMessage(owner, BusyText, QEL_MESSAGE_CAPTION, QEL_MB_RETRYCANCEL | QEL_MB_ICONERROR);
         if (answer == QEL_IDCANCEL)
             return QEL_KEYSEL_BUSY_CANCELLED;
         if (answer != QEL_IDRETRY)

@@ -72,7 +72,7 @@ static void ReportRandomEvent(DWORD value, const char *extra, LONG extraLength)
 {
     if (!RandomBits.accumulator)
         return;
-    LONG stillNeeded = RandomBits.accumulator(value, GetTickCount() / RANDOM_TICK_MS, extra, extraLength);
+    LONG stillNeeded = RandomBits.accumulator(value, GetTickCount() / QEL_RAND_TICK_MS, extra, extraLength);
     RandomBits.bitsCollected = CollectedBits(RandomBits.bitsNeeded, stillNeeded);
     SetDlgItemInt(RandomBits.dialog, IDC_RAND_COUNT, (UINT)stillNeeded, TRUE);
     DrawProgressBar();

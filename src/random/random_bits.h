@@ -6,10 +6,6 @@
 
 #include "qelw2x_32.h"
 
-// An event's time stamp counts ticks of this many milliseconds (the 18.2 per second of the
-// PC's clock), as the main program's accumulator expects.
-#define RANDOM_TICK_MS 54
-
 struct RandomBitsState {
     LONG bitsNeeded;
     QelRandAccumulator accumulator;

@@ -13,8 +13,6 @@ static const char AppPathsKey[] =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\QELW45_32.EXE";
 #define APP_PATH_VALUE_SIZE 536  // a registered path longer than this is not read at all
 
-static const char MessageCaption[] = "QEL Message";
-
 // ---- the program's directory -----------------------------------------------------------
 
 static bool ProgramDirFromModule(HINSTANCE program, char (&dir)[PROGRAM_DIR_SIZE])
@@ -67,11 +65,11 @@ static void ShowVersionMismatch(HWND window, const char *version)
     size_t size = sizeof Before + strlen(version) + sizeof Middle + sizeof QEL_VERSION_TEXT;
     char *text = (char *)malloc(size);
     if (!text) {
-        QelMessage(window, Before, MessageCaption, QEL_MB_OK);
+        QelMessage(window, Before, QEL_MESSAGE_CAPTION, QEL_MB_OK);
         return;
     }
     snprintf(text, size, "%s%s%s%s", Before, version, Middle, QEL_VERSION_TEXT);
-    QelMessage(window, text, MessageCaption, QEL_MB_OK);
+    QelMessage(window, text, QEL_MESSAGE_CAPTION, QEL_MB_OK);
     free(text);
 }
 

@@ -26,7 +26,7 @@ void WINAPI PutTZ2x(LONG)
     case TIME_ZONE_ID_UNKNOWN:
         // no daylight rule is fine; change dates without an answer are a zone half set up
         if (zone.StandardDate.wMonth != 0) {
-            QelMessage(GetFocus(), "Time zone is not set.", "QEL Message", QEL_MB_OK);
+            QelMessage(GetFocus(), "Time zone is not set.", QEL_MESSAGE_CAPTION, QEL_MB_OK);
             return;
         }
         daylightSaving = 0;

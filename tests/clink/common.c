@@ -11,10 +11,10 @@ void clink_common(void)
     memset(&list, 0, sizeof list);
 
     StartList(&list, 1024);
-    CHECK(AddRecAtTail(&list, "tail", 5) == 1);
-    CHECK(AddRecAtHead(&list, "head", 5) == 1);
-    CHECK(FindAddTail(&list, "key", 4, &node, &data) == 2);
-    CHECK(FindRec(&list, "key", 4, &node, &data) == 1 && strcmp(data, "key") == 0);
+    CHECK(AddRecAtTail(&list, "tail", 5) == QEL_LIST_ADDED);
+    CHECK(AddRecAtHead(&list, "head", 5) == QEL_LIST_ADDED);
+    CHECK(FindAddTail(&list, "key", 4, &node, &data) == QEL_LIST_APPENDED);
+    CHECK(FindRec(&list, "key", 4, &node, &data) == QEL_LIST_FOUND && strcmp(data, "key") == 0);
     CHECK(RecCount(&list) == 3);
     SetFirstLastFlag(&list);
     CHECK(NextRec(&list, &node, &data) == 5 && strcmp(data, "head") == 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
+#include "qelw2x_32.h"
 
 // What the main program finds in the export table, by name.
 static const char *const ExpectedExports[] = {
@@ -33,7 +34,7 @@ static const char *const BuiltExports[] = {
 };
 
 struct LoadedLibrary {
-    HMODULE module = LoadLibraryA("qelw2x_32.dll");
+    HMODULE module = LoadLibraryA(QEL_DLL_NAME);
     ~LoadedLibrary() { if (module) FreeLibrary(module); }
 };
 

@@ -15,7 +15,8 @@ static const unsigned char OneKey[] = {
 void clink_keyring(void)
 {
     char path[MAX_PATH], dir[MAX_PATH];
-    char userId[256], keyId[12], created[12], expiry[12], usage[3], status[4];
+    char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
+    char expiry[QEL_DATE_TEXT_SIZE], usage[QEL_USAGE_TEXT_SIZE], status[QEL_STATUS_TEXT_SIZE];
     LONG bits = 0, validity = -1, algorithm = 0;
     DWORD algorithms[2] = {1, 0};
     KeyringList ring;
@@ -30,18 +31,18 @@ void clink_keyring(void)
     fwrite(OneKey, 1, sizeof OneKey, f);
     fclose(f);
 
-    CHECK(KeySelOpenKeyRing(NULL, path, 1) == 0);
+    CHECK(KeySelOpenKeyRing(NULL, path, QEL_RING_PUBLIC) == QEL_OK);
     CHECK(KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry, &validity, &algorithm,
-                           usage, status) == 0);
+                           usage, status) == QEL_OK);
     CHECK(strcmp(userId, "Alice") == 0 && strcmp(keyId, "0xDEADBEEF") == 0 && bits == 32);
     CHECK(validity == 0 && algorithm == 1 && strcmp(expiry, "Never") == 0);
     CHECK(KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry, &validity, &algorithm,
-                           usage, status) == 8);
+                           usage, status) == QEL_END_OF_KEYRING);
     CHECK(KeySelCloseKeyRing(NULL) == 1);
 
     ring.Next = NULL;
     ring.Data = path;
-    CHECK(CountKeys(1, &ring, "alice", algorithms, NULL, 0, 1) == 1);
-    CHECK(CountKeys(1, NULL, "", NULL, NULL, 0, 1) == 0);
+    CHECK(CountKeys(QEL_RING_PUBLIC, &ring, "alice", algorithms, NULL, 0, 1) == 1);
+    CHECK(CountKeys(QEL_RING_PUBLIC, NULL, "", NULL, NULL, 0, 1) == 0);
     DeleteFileA(path);
 }

@@ -98,9 +98,9 @@ TEST(RandomKeys, EveryKeyDownIsOneEvent)
         DWORD timeStamp;
     } cases[] = {
         {'A', 0x001E0001, 0, "1966081", 0},
-        {'A', 0x401E0001, RANDOM_TICK_MS - 1, "1075707905", 0},  // an auto-repeat: the key was down before
-        {VK_SHIFT, 0x002A0001, RANDOM_TICK_MS, "2752513", 1},
-        {VK_F1, 0x003B0001, RANDOM_TICK_MS * 1000 + 53, "3866625", 1000},
+        {'A', 0x401E0001, QEL_RAND_TICK_MS - 1, "1075707905", 0},  // an auto-repeat: the key was down before
+        {VK_SHIFT, 0x002A0001, QEL_RAND_TICK_MS, "2752513", 1},
+        {VK_F1, 0x003B0001, QEL_RAND_TICK_MS * 1000 + 53, "3866625", 1000},
         {'Z', 0xC01E0001, 0x80000000, "3223191553", 39768215},  // both unsigned
         {VK_SPACE, 0, 0xFFFFFFFF, "0", 79536431},
         {VK_RETURN, 0xFFFFFFFF, 12345, "4294967295", 228},
@@ -169,7 +169,7 @@ TEST(RandomMouse, MovesOverTheDialogCountOthersDoNot)
         WORD x, y;
     } moves[] = {{3, 4}, {0, 0}, {0x1234, 0x5678}, {0xFFFF, 0}, {0, 0xFFFF}};
     AccumulatorLog log;
-    FixedTick tick(RANDOM_TICK_MS * 77 + 20);
+    FixedTick tick(QEL_RAND_TICK_MS * 77 + 20);
     ASSERT_TRUE(tick.ok());
     DialogDriver driver([&](HWND dlg) {
         MoveMouse(GetDlgItem(dlg, IDC_RAND_ENTRY), 5, 5);

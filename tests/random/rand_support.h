@@ -2,7 +2,7 @@
 // from a list, stand-ins for the DLL's imports, and a reader of the progress bar's pixels.
 //
 //   AccumulatorLog log({448, 384, 0});          // answers in turn; the last one repeats
-//   FixedTick tick(RANDOM_TICK_MS * 1000 + 53); // the DLL's GetTickCount answers this
+//   FixedTick tick(QEL_RAND_TICK_MS * 1000 + 53); // the DLL's GetTickCount answers this
 //   DialogDriver driver([&](HWND dlg) { MoveMouse(dlg, 3, 4); ... });
 //   LONG r = QELW_Rand_Accum(512, Accumulate, NULL);
 //   log.events[0].value ...

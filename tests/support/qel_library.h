@@ -2,9 +2,7 @@
 #ifndef QEL_TEST_QEL_LIBRARY_H
 #define QEL_TEST_QEL_LIBRARY_H
 
-#include <windows.h>
-
-#define QEL_DLL_NAME "qelw2x_32.dll"
+#include "qelw2x_32.h"
 
 // qelw2x_32.dll once this program has loaded it (through the import library or by name);
 // NULL before.
