@@ -111,6 +111,15 @@ TEST_F(SelectedKeysTest, KeyLinesWithoutDuplicates)
     }
 }
 
+// The single-selection form of the dialog: one line, chosen with LB_SETCURSEL.
+TEST_F(SelectedKeysTest, ASingleSelectionList)
+{
+    Show({}, {Alice, Bob, Carol}, 0);
+    SendMessageA(shortList, LB_SETCURSEL, 4, 0);  // Carol's second user ID
+    EXPECT_EQ(GetSelectedKeys(details, shortList, false, &options, &selected), 1);
+    EXPECT_EQ(Selected(), Records({Carol}));
+}
+
 // Only the shown list's selection counts.
 TEST_F(SelectedKeysTest, TheHiddenListsSelectionIsNotRead)
 {
