@@ -43,10 +43,10 @@ bool ParseRecords(const uint8_t *d, size_t n, Recs *out)
         if (n - pos < 2)
             return false;
         int length = (int16_t)(uint16_t)(d[pos] | d[pos + 1] << 8);
-        if (length < 5 || length > 356 || (size_t)length > n - pos)
+        if (length < GROUP_REC_MIN_LENGTH || length > GROUP_REC_SIZE || (size_t)length > n - pos)
             return false;
         const char *text = (const char *)d + pos + 4;
-        out->push_back({(char)d[pos + 2], (char)d[pos + 3], std::string(text, strnlen(text, (size_t)length - 5))});
+        out->push_back({(char)d[pos + 2], (char)d[pos + 3], std::string(text, strnlen(text, (size_t)length - GROUP_REC_MIN_LENGTH))});
         pos += (size_t)length;
     }
     return true;
@@ -56,7 +56,7 @@ std::string Bytes(const Recs &recs)
 {
     std::string out;
     for (const Rec &r : recs) {
-        size_t length = r.text.size() + 5;
+        size_t length = r.text.size() + GROUP_REC_MIN_LENGTH;
         out += (char)(length & 0xFF);
         out += (char)(length >> 8);
         out += r.kind;

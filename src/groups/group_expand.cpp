@@ -6,6 +6,7 @@
 // meets the groups in file order and expands a name at its first header only. Rereading
 // the file on every pass costs its size times the nesting depth; here each generation of
 // groups is taken in file order from an index instead, so every record is looked at once.
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 #include "groups/group_passes.h"
@@ -28,9 +29,11 @@ struct GroupImage {
     NameTable byName;             // each name to the index of its first header
 };
 
-static const char *TextOf(const unsigned char *rec) { return (const char *)rec + GROUP_REC_HEADER; }
-static char KindOf(const unsigned char *rec) { return (char)rec[2]; }
-static char SubOf(const unsigned char *rec) { return (char)rec[3]; }
+// A record in the image is read through GroupRec's offsets: the image's last record may
+// end well before a whole GroupRec would.
+static const char *TextOf(const unsigned char *rec) { return (const char *)rec + offsetof(GroupRec, Text); }
+static char KindOf(const unsigned char *rec) { return (char)rec[offsetof(GroupRec, Kind)]; }
+static char SubOf(const unsigned char *rec) { return (char)rec[offsetof(GroupRec, Sub)]; }
 
 static unsigned char *RecordAt(const GroupImage *image, size_t i)
 {
@@ -40,7 +43,7 @@ static unsigned char *RecordAt(const GroupImage *image, size_t i)
 // The length of the whole record at pos, or 0 where the records end (cleanly or not).
 static size_t RecordLengthAt(const unsigned char *bytes, size_t size, size_t pos)
 {
-    if (size - pos < 2)
+    if (size - pos < GROUP_REC_LENGTH_BYTES)
         return 0;
     int32_t length = GroupRecLengthAt(bytes + pos);
     if (!GroupRecLengthValid(length) || (size_t)length > size - pos)
@@ -103,7 +106,7 @@ static bool IndexImage(GroupImage *image, unsigned char *bytes, size_t size)
     CountRecords(image);
     image->records = (size_t *)malloc((image->recordCount + 1) * sizeof *image->records);
     image->groups = (GroupSpan *)malloc((image->groupCount + 1) * sizeof *image->groups);
-    if (!image->records || !image->groups || image->groupCount > 0x7FFFFFFF) {
+    if (!image->records || !image->groups || image->groupCount > INT32_MAX) {  // the table keeps int32 indices
         FreeImageIndex(image);
         return false;
     }
@@ -175,7 +178,7 @@ static void ExpandGroup(const GroupImage *image, size_t g, GroupQueue *queue, Re
 {
     for (size_t i = image->groups[g].first; i < image->groups[g].end; i++) {
         unsigned char *rec = RecordAt(image, i);
-        char *text = (char *)rec + GROUP_REC_HEADER;
+        char *text = (char *)TextOf(rec);
         if (SubOf(rec) == GROUP_SUB_GROUP)
             Meet(queue, image, DetailsGroupName(text));
         else

@@ -77,13 +77,14 @@ GroupRead ReadGroupRec(GroupRec *rec, GroupReader *reader)
     if (reader->state != GROUP_READ_RECORD)
         return reader->state;
     unsigned char *bytes = (unsigned char *)rec;
-    size_t got = Take(reader, bytes, 2);
+    size_t got = Take(reader, bytes, GROUP_REC_LENGTH_BYTES);
     if (got == 0)
         return Stop(reader, reader->streamFailed ? GROUP_READ_DAMAGED : GROUP_READ_END);
-    if (got < 2)
+    if (got < GROUP_REC_LENGTH_BYTES)
         return Stop(reader, GROUP_READ_DAMAGED);
     int32_t length = GroupRecLengthAt(bytes);
-    if (!GroupRecLengthValid(length) || Take(reader, bytes + 2, (size_t)length - 2) < (size_t)length - 2)
+    size_t rest = (size_t)length - GROUP_REC_LENGTH_BYTES;
+    if (!GroupRecLengthValid(length) || Take(reader, bytes + GROUP_REC_LENGTH_BYTES, rest) < rest)
         return Stop(reader, GROUP_READ_DAMAGED);
     bytes[length - 1] = '\0';
     return GROUP_READ_RECORD;

@@ -29,6 +29,7 @@
 
 enum {
     GROUP_REC_SIZE = 356,         // the buffer of one record, and so the longest record
+    GROUP_REC_LENGTH_BYTES = 2,   // the length field
     GROUP_REC_HEADER = 4,         // the length, the kind and the sub
     GROUP_REC_MIN_LENGTH = 5,     // an empty text: the header and the terminator
     GROUP_TEXT_MAX = 351,         // the longest text: the record buffer less header and terminator
@@ -63,6 +64,7 @@ struct GroupRec {
     char Text[GROUP_TEXT_MAX + 1];
 };
 static_assert(sizeof(GroupRec) == GROUP_REC_SIZE, "a group record is 356 bytes");
+static_assert(offsetof(GroupRec, Text) == GROUP_REC_HEADER, "the text follows the length, kind and sub");
 
 enum GroupRead {
     GROUP_READ_RECORD = 0,        // a whole record is in the buffer
