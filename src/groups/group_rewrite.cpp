@@ -73,8 +73,7 @@ static RewriteResult RewriteResultOf(CopyResult copied)
     }
 }
 
-// Closes the copy and puts it in place, or deletes it and keeps the old file.
-static RewriteResult FinishRewrite(FILE *out, CopyResult copied, bool replace)
+RewriteResult FinishGroupRewrite(FILE *out, CopyResult copied, bool replace)
 {
     RewriteResult result = RewriteResultOf(copied);
     if (!CloseCopy(out) && result == REWRITE_DONE)
@@ -109,5 +108,5 @@ RewriteResult RewriteGroupFile(bool groupFileNeeded, GroupCopyPass pass, void *c
     CopyResult copied = pass(in ? &reader : NULL, out, context, &replace);
     if (in)
         fclose(in);
-    return FinishRewrite(out, copied, replace);
+    return FinishGroupRewrite(out, copied, replace);
 }

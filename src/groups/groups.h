@@ -56,6 +56,10 @@ enum RewriteResult {
 // The rewrite on GroupFile's paths. groupFileNeeded: a missing group file ends it with
 // REWRITE_NO_GROUP_FILE; otherwise the pass runs with no input.
 RewriteResult RewriteGroupFile(bool groupFileNeeded, GroupCopyPass pass, void *context);
+// The end of a rewrite whose copy went to out (the temporary file): closes it and puts it in
+// the group file's place, or deletes it and keeps the old file (the copy failed, or replace
+// is false). For a caller that opens the two files itself.
+RewriteResult FinishGroupRewrite(FILE *out, CopyResult copied, bool replace);
 // Puts the closed temporary file in the group file's place; when that fails the temporary
 // file is deleted and the group file stays as it was.
 bool ReplaceGroupFile(void);
