@@ -1,13 +1,15 @@
 // Writes the seed inputs of the fuzz targets: keyrings made with the tests' keyring
 // builder (behind the keyring target's header), short operation programs for the
 // record list target, armoured texts, Base64 lines and file starts for the analysis,
-// and settings files for the ini_lines and settings_text targets.
+// settings files for the ini_lines and settings_text targets, and group files made with the
+// tests' group builder for the groups target.
 //   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/TARGET/* for each target
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
+#include "group_builder.h"
 #include "keyring_builder.h"
 
 using kb::Bytes;
@@ -239,6 +241,84 @@ static void SettingsTextSeeds()
     WriteText("settings_text", "small-buffer", std::string(1, (char)3) + "c:\\main\\file");
 }
 
+// ---- group files (fuzz_groups.cpp: 64 bytes of choices, then the file) ----
+
+enum { GROUP_CHOICES = 64, PICK_LITERAL = 0xF0 };
+
+// Picks by index into the file's header names or record texts, or literals of their own.
+struct GroupChoices {
+    uint8_t options = 0;
+    Bytes chosen = {2, 0, 1};                 // two names: the first and second header
+    Bytes direct = {1, 3};                    // one key: the fourth record text
+    Bytes saveName = {0};                     // the first header's name
+    Bytes members = {2, 0, 3, 1, 5};          // two members: a key, and a group
+    std::string search = "fri";
+    Bytes flagKey = {3};
+    std::string status = "rev";
+};
+
+static void Literal(Bytes &out, const std::string &text)
+{
+    out.push_back(PICK_LITERAL);
+    out.push_back((uint8_t)text.size());
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+static void WriteGroups(const std::string &name, const Bytes &file, const GroupChoices &c = GroupChoices())
+{
+    Bytes out = {c.options};
+    for (const Bytes *part : {&c.chosen, &c.direct, &c.saveName, &c.members})
+        out.insert(out.end(), part->begin(), part->end());
+    out.push_back((uint8_t)c.search.size());
+    out.insert(out.end(), c.search.begin(), c.search.end());
+    out.insert(out.end(), c.flagKey.begin(), c.flagKey.end());
+    out.push_back((uint8_t)c.status.size());
+    out.insert(out.end(), c.status.begin(), c.status.end());
+    out.resize(GROUP_CHOICES, 0);
+    out.insert(out.end(), file.begin(), file.end());
+    Write("groups", name, out);
+}
+
+static void GroupSeeds()
+{
+    const std::string alice = gb::KeyLine("0xA11CE001", "Alice", " 20", "2030/01/01");
+    const std::string bob = gb::KeyLine("0x0B0B0B0B", "Bob", "   ", "2024/05/10");
+    const std::string carol = gb::KeyLine("0xCA201000", "Carol", "rev");
+    gb::GroupFile friends;
+    friends.Key(carol).Group("Work")  // before the first header
+        .Header("Friends").Key(alice).Continuation("Alice at work").Group("Work").Key(bob)
+        .Header("Work").Key(carol).Group("Friends").Group("Nowhere").Group("Old", true)
+        .Header("Old").Key(gb::KeyLine("0xD0000001", "d", "exp")).Key(gb::KeyLine("0xD0000002", "d", "  7"))
+        .Header("Work").Key(bob).Header("friends").Key(alice);
+    WriteGroups("friends", friends.bytes());
+    GroupChoices stream;
+    stream.options = 1 | 2;
+    WriteGroups("friends-stream", friends.bytes(), stream);
+    for (size_t cut : {1u, 2u, 7u, 40u})
+        WriteGroups("cut-" + std::to_string(cut), friends.Truncated(friends.bytes().size() - cut));
+    WriteGroups("bad-length", gb::GroupFile(friends).Raw(gb::RawRecord(0xFFFF, 'M', 'K', "x")).bytes());
+    WriteGroups("short-length", gb::GroupFile().Header("A").Raw(gb::RawRecord(3, 'M', 'K', "")).bytes());
+    WriteGroups("longest-record", gb::GroupFile().Header(std::string(351, 'n')).Key(std::string(351, 'k')).bytes());
+    WriteGroups("empty", {});
+
+    GroupChoices literals;
+    literals.chosen = {1};
+    Literal(literals.chosen, "g0");
+    literals.saveName.clear();
+    Literal(literals.saveName, "New");
+    literals.status = "x";
+    gb::GroupFile chain;
+    for (int i = 0; i < 60; i++)
+        chain.Header("g" + std::to_string(i)).Group("g" + std::to_string(i + 1))
+            .Key(gb::KeyLine(gb::KeyIdText(0x9E3779B1u * (uint32_t)(i + 1)), "member " + std::to_string(i)));
+    WriteGroups("chain", chain.bytes(), literals);
+
+    gb::GroupFile big;  // more than one block of the stream reader
+    for (int i = 0; big.bytes().size() < 20000; i++)
+        big.Header("G" + std::to_string(i % 40)).Key(gb::KeyLine(gb::KeyIdText((uint32_t)i), std::string(200, 'u')));
+    WriteGroups("big", big.bytes(), stream);
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -247,12 +327,13 @@ int main(int argc, char **argv)
     }
     Dir = argv[1];
     for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist", Dir + "/analyze",
-                                 Dir + "/ini_lines", Dir + "/settings_text"})
+                                 Dir + "/ini_lines", Dir + "/settings_text", Dir + "/groups"})
         mkdir(d.c_str(), 0777);
     KeyringSeeds();
     RecListSeeds();
     AnalyzeSeeds();
     IniLinesSeeds();
     SettingsTextSeeds();
+    GroupSeeds();
     return Failures ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 #include "keysel/keysel.h"
 #include "common/dialog_start.h"
 #include "common/notify.h"
+#include "groups/groups.h"
 #include "keyring/reader.h"
 #include "keysel/key_lines.h"
 #include "resources/resource.h"
@@ -154,9 +155,8 @@ static void SearchTextEdited(HWND dialog)
 // The chosen lines as key records in SelectedKeys; their number.
 static LONG CollectChosenKeys(void)
 {
-    // INTERIM: GetSelectedKeys(d.DetailsList, d.ShortList, d.DetailsShown == 1, d.KeySelOptions,
-    // &d.SelectedKeys) once the group file's collection is merged
-    return 0;
+    KeySelDialogState &d = KeySelDialog;
+    return GetSelectedKeys(d.DetailsList, d.ShortList, d.DetailsShown == 1, d.KeySelOptions, &d.SelectedKeys);
 }
 
 static void Confirm(HWND dialog)

@@ -1,0 +1,162 @@
+// The group dialog's file operations: saving a group from the member lists, removing
+// groups, loading one group back into the member lists.
+#include <stdlib.h>
+#include <string.h>
+#include "common/fileopen.h"
+#include "common/notify.h"
+#include "common/text.h"
+#include "groups/groups.h"
+
+enum { SAVED_MESSAGE_SIZE = 512 };
+
+bool GetListLine(HWND list, LONG i, char *line, size_t size)
+{
+    line[0] = '\0';
+    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0);
+    if (length == LB_ERR)
+        return false;
+    if ((size_t)length < size) {
+        if (SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)line) == LB_ERR)
+            line[0] = '\0';
+        return true;
+    }
+    // LB_GETTEXT writes the whole line: a longer one is read whole and then cut
+    char *whole = (char *)malloc((size_t)length + 1);
+    if (whole && SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)whole) != LB_ERR)
+        CopyText(line, whole, size);
+    free(whole);
+    return true;
+}
+
+// ---- saving ----
+
+// WriteGroupDef: the header, then one member per line of the member lists, as the short
+// line tells: "g" a member group, a blank nothing (not stored), anything else a key.
+static void BuildGroupDef(GroupDef *def, const char *name, LONG count, HWND lowerDetails, HWND lowerShort)
+{
+    char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
+    GroupDefAdd(def, GROUP_KIND_HEADER, GROUP_SUB_GROUP, name);
+    for (LONG i = 0; i < count && GetListLine(lowerShort, i, shortLine, sizeof shortLine); i++) {
+        if (shortLine[0] == ' ')
+            continue;
+        GetListLine(lowerDetails, i, details, sizeof details);
+        GroupDefAdd(def, GROUP_KIND_MEMBER, shortLine[0] == 'g' ? GROUP_SUB_GROUP : GROUP_SUB_KEY, details);
+    }
+}
+
+struct SaveContext {
+    const char *name;
+    const GroupDef *def;
+};
+
+static CopyResult SavePass(GroupReader *in, FILE *out, void *context, bool *replace)
+{
+    const SaveContext *save = (const SaveContext *)context;
+    return CopyReplacingGroup(in, out, save->name, save->def);
+}
+
+static void TellSaved(HWND owner, const char *name)
+{
+    char text[SAVED_MESSAGE_SIZE];
+    snprintf(text, sizeof text, "Group: %s\nHas been saved in group file:\n%s", name, GroupFile.GroupFilePath);
+    QelMessage(owner, text, "QEL Message", QEL_MB_OK);
+}
+
+bool SaveGroup(HWND owner, const char *name, LONG count, HWND lowerDetails, HWND lowerShort)
+{
+    char cutName[GROUP_NAME_MAX + 1];
+    CopyText(cutName, name, sizeof cutName);
+    GroupDef def;
+    GroupDefStart(&def);
+    BuildGroupDef(&def, cutName, count, lowerDetails, lowerShort);
+    SaveContext save = {cutName, &def};
+    RewriteResult result = def.failed ? REWRITE_NO_MEMORY : RewriteGroupFile(false, SavePass, &save);
+    GroupDefFree(&def);
+    if (result != REWRITE_DONE) {
+        ReportGroupFileNotChanged(result);
+        return false;
+    }
+    TellSaved(owner, cutName);
+    return true;
+}
+
+// ---- removing ----
+
+// The names of a record list, each with its terminator, copied into one block and put in a
+// table (the list's own search tree may be a chain, and its records need not end in zero).
+struct NameSet {
+    char *names;
+    NameTable table;
+};
+
+static bool CollectNames(NameSet *set, const RecList *list)
+{
+    size_t total = 1;
+    for (const RecNode *node = list->Recs.First; node; node = node->Next)
+        total += (size_t)(node->Size > 0 ? node->Size : 0) + 1;
+    set->names = (char *)malloc(total);
+    if (!set->names || !NameTableStart(&set->table, (size_t)list->Recs.Count))
+        return false;
+    char *at = set->names;
+    for (const RecNode *node = list->Recs.First; node; node = node->Next) {
+        size_t n = node->Size > 0 ? strnlen(node->Data, (size_t)node->Size) : 0;
+        memcpy(at, node->Data, n);
+        at[n] = '\0';
+        if (NameTableAdd(&set->table, at, 0) == NAME_NO_MEMORY)
+            return false;
+        at += n + 1;
+    }
+    return true;
+}
+
+static void FreeNames(NameSet *set)
+{
+    NameTableFree(&set->table);
+    free(set->names);
+}
+
+static CopyResult RemovePass(GroupReader *in, FILE *out, void *context, bool *replace)
+{
+    return CopyRemovingGroups(in, out, (const NameTable *)context);
+}
+
+bool RemoveGroups(const RecList *names)
+{
+    NameSet set = {};
+    RewriteResult result = CollectNames(&set, names) ? RewriteGroupFile(true, RemovePass, &set.table)
+                                                     : REWRITE_NO_MEMORY;
+    FreeNames(&set);
+    ReportGroupFileNotChanged(result);
+    return result == REWRITE_DONE;
+}
+
+// ---- loading ----
+
+struct MemberLists {
+    HWND details, shortList;
+};
+
+// A member's short line is its details line from the type column on.
+static void AddMemberLines(void *context, const char *text)
+{
+    const MemberLists *lists = (const MemberLists *)context;
+    SendMessageA(lists->details, LB_ADDSTRING, 0, (LPARAM)text);
+    SendMessageA(lists->shortList, LB_ADDSTRING, 0, (LPARAM)(text + TabFieldStart(text, COLUMN_TYPE)));
+}
+
+bool LoadGroup(const char *shortGroupLine, HWND lowerDetails, HWND lowerShort, char *name, size_t nameSize)
+{
+    const char *wanted = ShortGroupName(shortGroupLine);
+    FILE *in = OpenFileWithRetry(GroupFile.GroupFilePath, "rb");
+    if (!in)
+        return false;
+    GroupReader reader;
+    GroupReaderFromStream(&reader, in);
+    MemberLists lists = {lowerDetails, lowerShort};
+    bool found;
+    ReadGroupMembers(&reader, wanted, AddMemberLines, &lists, &found);
+    fclose(in);
+    if (found && nameSize > 0)
+        CopyText(name, wanted, nameSize);
+    return found;
+}

@@ -1,0 +1,213 @@
+// Group records: the bounded reader, the writer, definitions built in memory, and the
+// columns of member lines.
+#include <stdlib.h>
+#include <string.h>
+#include "groups/group_file.h"
+
+// ---- reading ----
+
+void GroupReaderFromStream(GroupReader *reader, FILE *stream)
+{
+    reader->stream = stream;
+    reader->data = reader->block;
+    reader->pos = reader->len = 0;
+    reader->state = GROUP_READ_RECORD;
+    reader->streamFailed = false;
+}
+
+void GroupReaderFromMemory(GroupReader *reader, const void *bytes, size_t size)
+{
+    reader->stream = NULL;
+    reader->data = (const unsigned char *)bytes;
+    reader->pos = 0;
+    reader->len = size;
+    reader->state = GROUP_READ_RECORD;
+    reader->streamFailed = false;
+}
+
+// The next block of the stream; false at its end or when the read failed.
+static bool Refill(GroupReader *reader)
+{
+    if (!reader->stream || reader->streamFailed)
+        return false;
+    size_t n = fread(reader->block, 1, sizeof reader->block, reader->stream);
+    if (n < sizeof reader->block && ferror(reader->stream))
+        reader->streamFailed = true;  // the bytes that did arrive are still used
+    reader->pos = 0;
+    reader->len = n;
+    return n > 0;
+}
+
+// Copies up to n bytes; returns how many there were.
+static size_t Take(GroupReader *reader, void *to, size_t n)
+{
+    unsigned char *out = (unsigned char *)to;
+    size_t got = 0;
+    while (got < n) {
+        if (reader->pos == reader->len && !Refill(reader))
+            break;
+        size_t step = reader->len - reader->pos;
+        if (step > n - got)
+            step = n - got;
+        memcpy(out + got, reader->data + reader->pos, step);
+        reader->pos += step;
+        got += step;
+    }
+    return got;
+}
+
+int32_t GroupRecLengthAt(const unsigned char *p)
+{
+    return (int16_t)(uint16_t)(p[0] | p[1] << 8);
+}
+
+bool GroupRecLengthValid(int32_t length)
+{
+    return length >= GROUP_REC_MIN_LENGTH && length <= GROUP_REC_SIZE;
+}
+
+static GroupRead Stop(GroupReader *reader, GroupRead how)
+{
+    reader->state = how;
+    return how;
+}
+
+GroupRead ReadGroupRec(GroupRec *rec, GroupReader *reader)
+{
+    if (reader->state != GROUP_READ_RECORD)
+        return reader->state;
+    unsigned char *bytes = (unsigned char *)rec;
+    size_t got = Take(reader, bytes, GROUP_REC_LENGTH_BYTES);
+    if (got == 0)
+        return Stop(reader, reader->streamFailed ? GROUP_READ_DAMAGED : GROUP_READ_END);
+    if (got < GROUP_REC_LENGTH_BYTES)
+        return Stop(reader, GROUP_READ_DAMAGED);
+    int32_t length = GroupRecLengthAt(bytes);
+    size_t rest = (size_t)length - GROUP_REC_LENGTH_BYTES;
+    if (!GroupRecLengthValid(length) || Take(reader, bytes + GROUP_REC_LENGTH_BYTES, rest) < rest)
+        return Stop(reader, GROUP_READ_DAMAGED);
+    bytes[length - 1] = '\0';
+    return GROUP_READ_RECORD;
+}
+
+// ---- writing ----
+
+void SetGroupRec(GroupRec *rec, char kind, char sub, const char *text)
+{
+    size_t n = strnlen(text, GROUP_TEXT_MAX);
+    rec->Kind = kind;
+    rec->Sub = sub;
+    memcpy(rec->Text, text, n);
+    rec->Text[n] = '\0';
+    rec->Length[0] = (unsigned char)(n + GROUP_REC_MIN_LENGTH);
+    rec->Length[1] = (unsigned char)((n + GROUP_REC_MIN_LENGTH) >> 8);
+}
+
+size_t GroupRecLength(const GroupRec *rec)
+{
+    return (size_t)(rec->Length[0] | rec->Length[1] << 8);
+}
+
+bool WriteGroupRec(GroupRec *rec, FILE *out)
+{
+    SetGroupRec(rec, rec->Kind, rec->Sub, rec->Text);
+    size_t length = GroupRecLength(rec);
+    return fwrite(rec, 1, length, out) == length;
+}
+
+void GroupDefStart(GroupDef *def)
+{
+    memset(def, 0, sizeof *def);
+}
+
+bool GroupDefAdd(GroupDef *def, char kind, char sub, const char *text)
+{
+    if (def->failed)
+        return false;
+    if (def->size - def->used < GROUP_REC_SIZE) {
+        size_t size = def->size ? def->size * 2 : 4 * GROUP_REC_SIZE;
+        unsigned char *bytes = size > def->size ? (unsigned char *)realloc(def->bytes, size) : NULL;
+        if (!bytes) {
+            def->failed = true;
+            return false;
+        }
+        def->bytes = bytes;
+        def->size = size;
+    }
+    GroupRec rec;
+    SetGroupRec(&rec, kind, sub, text);
+    memcpy(def->bytes + def->used, &rec, GroupRecLength(&rec));
+    def->used += GroupRecLength(&rec);
+    return true;
+}
+
+void GroupDefFree(GroupDef *def)
+{
+    free(def->bytes);
+    GroupDefStart(def);
+}
+
+// ---- columns ----
+
+// The n-th tab of line, or null when it has fewer.
+static const char *NthTab(const char *line, int n)
+{
+    for (const char *p = line; *p; p++)
+        if (*p == '\t' && --n == 0)
+            return p;
+    return NULL;
+}
+
+size_t TabFieldStart(const char *line, int n)
+{
+    const char *tab = NthTab(line, n);
+    return tab ? (size_t)(tab - line) + 1 : strlen(line);
+}
+
+const char *StatusField(const char *line)
+{
+    size_t at = TabFieldStart(line, COLUMN_TYPE) + STATUS_OFFSET;
+    return strnlen(line, at + STATUS_LENGTH) >= at + STATUS_LENGTH ? line + at : NULL;
+}
+
+char *StatusField(char *line)
+{
+    return const_cast<char *>(StatusField(static_cast<const char *>(line)));
+}
+
+bool HasOldStatus(const char *line)
+{
+    static const char OldCodes[][STATUS_LENGTH + 1] = {"exp", "rev", "rem", "dis"};
+    const char *status = StatusField(line);
+    if (!status)
+        return false;
+    for (const char *code : OldCodes)
+        if (memcmp(status, code, STATUS_LENGTH) == 0)
+            return true;
+    return false;
+}
+
+size_t CutBeforeExpiry(char *line)
+{
+    char *tab = const_cast<char *>(NthTab(line, COLUMN_EXPIRY));
+    if (!tab)
+        return strlen(line);  // no expiry column to cut
+    *tab = '\0';
+    return (size_t)(tab - line);
+}
+
+const char *DetailsGroupName(const char *line)
+{
+    return line + TabFieldStart(line, COLUMN_GROUP_NAME);
+}
+
+const char *ShortGroupName(const char *line)
+{
+    const char *tab = strrchr(line, '\t');
+    return tab ? tab + 1 : line;
+}
+
+bool IsDetailsGroupLine(const char *line)
+{
+    return line[TabFieldStart(line, COLUMN_TYPE)] == 'g';
+}

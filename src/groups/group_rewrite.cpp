@@ -1,0 +1,112 @@
+// The rewrite of the group file: copy into the temporary file, then one move that puts it
+// in the group file's place, or nothing at all.
+#include <string.h>
+#include "common/fileopen.h"
+#include "common/notify.h"
+#include "groups/groups.h"
+
+enum { GROUP_MESSAGE_SIZE = 1024 };
+
+static const char ErrorCaption[] = "Key Group Error";
+
+// Shows parts one after another (a null part ends them) with the error caption, no owner.
+static void ShowGroupError(const char *const *parts)
+{
+    char text[GROUP_MESSAGE_SIZE] = "";
+    for (; *parts; parts++)
+        strncat(text, *parts, sizeof text - 1 - strlen(text));
+    QelMessage(NULL, text, ErrorCaption, QEL_MB_OK);
+}
+
+static void ReportNoTempFile(void)
+{
+    const char *parts[] = {"Cannot open temporary group file: \n", GroupFile.TempFilePath, NULL};
+    ShowGroupError(parts);
+}
+
+void ReportGroupFileNotChanged(RewriteResult result)
+{
+    const char *cause;
+    switch (result) {
+    case REWRITE_GROUP_FILE_HELD: cause = "Cannot open the group file."; break;
+    case REWRITE_DAMAGED:         cause = "The group file is damaged."; break;
+    case REWRITE_WRITE_FAILED:    cause = "Cannot write the temporary group file."; break;
+    case REWRITE_NOT_REPLACED:    cause = "Cannot replace the group file."; break;
+    case REWRITE_NO_MEMORY:       cause = "Not enough memory."; break;
+    default:                      return;  // done, kept, nothing to change, or told already
+    }
+    const char *parts[] = {cause, "\nThe group file was not changed: \n", GroupFile.GroupFilePath, NULL};
+    ShowGroupError(parts);
+}
+
+bool ReplaceGroupFile(void)
+{
+    if (MoveFileExA(GroupFile.TempFilePath, GroupFile.GroupFilePath,
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileA(GroupFile.TempFilePath);
+    return false;
+}
+
+// A path that names something, whether or not it can be opened.
+static bool Exists(const char *path)
+{
+    if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    DWORD error = GetLastError();
+    return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+}
+
+// The written copy flushed and closed; false when any of it failed.
+static bool CloseCopy(FILE *out)
+{
+    bool flushed = fflush(out) == 0;
+    return fclose(out) == 0 && flushed;
+}
+
+static RewriteResult RewriteResultOf(CopyResult copied)
+{
+    switch (copied) {
+    case COPY_DONE:    return REWRITE_DONE;
+    case COPY_DAMAGED: return REWRITE_DAMAGED;
+    default:           return REWRITE_WRITE_FAILED;
+    }
+}
+
+RewriteResult FinishGroupRewrite(FILE *out, CopyResult copied, bool replace)
+{
+    RewriteResult result = RewriteResultOf(copied);
+    if (!CloseCopy(out) && result == REWRITE_DONE)
+        result = REWRITE_WRITE_FAILED;
+    if (result == REWRITE_DONE && !replace)
+        result = REWRITE_KEPT;
+    if (result != REWRITE_DONE) {
+        DeleteFileA(GroupFile.TempFilePath);
+        return result;
+    }
+    return ReplaceGroupFile() ? REWRITE_DONE : REWRITE_NOT_REPLACED;
+}
+
+RewriteResult RewriteGroupFile(bool groupFileNeeded, GroupCopyPass pass, void *context)
+{
+    FILE *in = OpenFileWithRetry(GroupFile.GroupFilePath, "rb");
+    if (!in && Exists(GroupFile.GroupFilePath))
+        return REWRITE_GROUP_FILE_HELD;
+    if (!in && groupFileNeeded)
+        return REWRITE_NO_GROUP_FILE;
+    FILE *out = OpenFileWithRetry(GroupFile.TempFilePath, "wb");
+    if (!out) {
+        ReportNoTempFile();
+        if (in)
+            fclose(in);
+        return REWRITE_NO_TEMP_FILE;
+    }
+    GroupReader reader;
+    if (in)
+        GroupReaderFromStream(&reader, in);
+    bool replace = true;
+    CopyResult copied = pass(in ? &reader : NULL, out, context, &replace);
+    if (in)
+        fclose(in);
+    return FinishGroupRewrite(out, copied, replace);
+}

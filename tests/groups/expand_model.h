@@ -1,0 +1,121 @@
+// The expansion of chosen groups read as passes over the file, kept as the model that the
+// library's one-read expansion must agree with, key for key and in the same order.
+// Header-only, so that the native fuzz target uses it as it is.
+//
+// Each pass: the names collected so far become WantedGroups and the other list, emptied,
+// becomes FoundGroups; the file is read from the start; a header starts a group to expand
+// when its name is wanted and can be added to ExpandedGroups; in such a group a member group
+// sets `nested` and adds its name to FoundGroups, a continuation line is skipped, a key with
+// an old status is skipped and every other key line, cut before its expiry, goes into the
+// selected keys with FindAddTail. Another pass runs while `nested` is set. This reads the
+// whole file once per level of nesting: fine for a model, not for the library.
+#ifndef QEL_TEST_EXPAND_MODEL_H
+#define QEL_TEST_EXPAND_MODEL_H
+
+#include <string.h>
+#include <string>
+#include <vector>
+#include "groups/group_file.h"
+#include "qelw2x_32.h"
+
+namespace model {
+
+inline size_t TabFieldStart(const std::string &line, int n)
+{
+    for (size_t i = 0; i < line.size(); i++)
+        if (line[i] == '\t' && --n == 0)
+            return i + 1;
+    return line.size();
+}
+
+inline bool OldStatus(const std::string &line)
+{
+    size_t at = TabFieldStart(line, 3) + 3;
+    if (line.size() < at + 3)
+        return false;
+    std::string status = line.substr(at, 3);
+    return status == "exp" || status == "rem" || status == "rev" || status == "dis";
+}
+
+inline std::string CutBeforeExpiry(const std::string &line)
+{
+    int tabs = 0;
+    for (size_t i = 0; i < line.size(); i++)
+        if (line[i] == '\t' && ++tabs == 5)
+            return line.substr(0, i);
+    return line;
+}
+
+inline bool Holds(RecList *list, const std::string &text)
+{
+    RecNode *node;
+    char *data;
+    return FindRec(list, text.c_str(), (LONG)text.size() + 1, &node, &data) == 1;
+}
+
+inline bool AddName(RecList *list, const std::string &text)
+{
+    RecNode *node;
+    char *data;
+    return FindAddTail(list, text.c_str(), (LONG)text.size() + 1, &node, &data) == 2;
+}
+
+// One pass; true when it met a member group.
+inline bool ExpandPass(const unsigned char *file, size_t size, RecList *wanted, RecList *found, RecList *expanded,
+                       RecList *selectedKeys)
+{
+    GroupReader *reader = new GroupReader;
+    GroupReaderFromMemory(reader, file, size);
+    GroupRec rec;
+    bool inGroup = false, nested = false;
+    while (ReadGroupRec(&rec, reader) == GROUP_READ_RECORD) {
+        std::string text = rec.Text;
+        if (rec.Kind == 'P') {
+            inGroup = Holds(wanted, text) && AddName(expanded, text);
+        } else if (!inGroup) {
+            continue;
+        } else if (rec.Sub == 'G') {
+            nested = true;
+            AddName(found, text.substr(TabFieldStart(text, 4)));
+        } else if (text[0] != '\t' && !OldStatus(text)) {
+            AddName(selectedKeys, CutBeforeExpiry(text));
+        }
+    }
+    delete reader;
+    return nested;
+}
+
+// Expands the groups named in `chosen` (started and filled by the caller, and freed here)
+// into selectedKeys.
+inline void ExpandGroups(const unsigned char *file, size_t size, RecList *chosen, RecList *selectedKeys)
+{
+    RecList other = {}, expanded = {};
+    StartList(&other, 1024);
+    StartList(&expanded, 1024);
+    RecList *lists[2] = {chosen, &other};
+    int filled = 0;
+    bool nested;
+    do {
+        RecList *wanted = lists[filled], *found = lists[1 - filled];
+        FreeList(found);
+        StartList(found, 1024);
+        nested = ExpandPass(file, size, wanted, found, &expanded, selectedKeys);
+        filled = 1 - filled;
+    } while (nested);
+    FreeList(&other);
+    FreeList(&expanded);
+    FreeList(chosen);
+}
+
+// The records of a list, in list order.
+inline std::vector<std::string> Records(const RecList *list)
+{
+    std::vector<std::string> out;
+    for (const RecNode *node = list->Recs.First; node; node = node->Next)
+        out.push_back(std::string(node->Data, (size_t)node->Size));
+    return out;
+}
+
+}  // namespace model
+
+#endif
