@@ -55,10 +55,6 @@ enum { KEYSEL_LIST_BLOCK_SIZE = 1024 };
 // Hands each record of SelectedKeys to ResultCallback, in list order, until it answers 0.
 void HandOverSelectedKeys(void);
 
-// The extra button ExtraButton shows (0: none), and whether it may be enabled.
-int ExtraButtonId(void);
-bool ExtraButtonEnabled(void);
-
 // The two layouts: WM_INITDIALOG places the list pairs and, with DetailsShown 0, the short
 // layout; the Hide / Show Key Details button switches between them.
 void PlaceListPairs(HWND dialog);

@@ -24,7 +24,8 @@ static const DWORD KeySelHelpIds[] = {
 // The search text is read with room for this many bytes, its terminator included.
 static const int SearchTextLimit = 255;
 
-int ExtraButtonId(void)
+// The extra button ExtraButton shows (0: none), and whether it may be enabled.
+static int ExtraButtonId(void)
 {
     switch (KeySelDialog.ExtraButton) {
     case QEL_KEYSEL_DEFINE_GROUPS:
@@ -38,7 +39,7 @@ int ExtraButtonId(void)
     return 0;
 }
 
-bool ExtraButtonEnabled(void)
+static bool ExtraButtonEnabled(void)
 {
     return ExtraButtonId() != 0 && KeySelDialog.ExtraButton != QEL_KEYSEL_DEFINE_GROUPS_OFF;
 }
