@@ -4,7 +4,7 @@
 #
 #   bench/run.sh [BUILD_DIR]          (default: build/; QEL_BENCH_REPEAT=N runs, default 5)
 #
-# Makes the keyrings in bench/data/ when they are missing (genkeyrings.cpp, built natively),
+# Makes the keyrings in bench/data/ when they are missing (make-keyrings.sh),
 # configures and builds the DLL and the bench program when needed, runs the bench once per
 # keyring in the build's Wine prefix and ends with a table. The target: at 100,000 keys,
 # CountKeys and the walk each take at most 10 times the plain read, and the process's peak
@@ -18,21 +18,7 @@ repeat=${QEL_BENCH_REPEAT:-5}
 sizes=(1000 10000 100000)
 
 # ---- the keyrings ----
-mkdir -p "$data"
-gen=$data/genkeyrings
-sources=("$root/bench/genkeyrings.cpp" "$root/tests/support/keyring_builder.cpp" "$root/tests/support/keyring_builder.h")
-stale=0
-for s in "${sources[@]}"; do
-    [ -x "$gen" ] && [ "$gen" -nt "$s" ] || stale=1
-done
-if [ $stale = 1 ]; then
-    ${CXX:-g++} -std=c++17 -O2 -Wall -Wextra -Wshadow -Werror -I"$root/tests/support" \
-        "$root/bench/genkeyrings.cpp" "$root/tests/support/keyring_builder.cpp" -o "$gen"
-    rm -f "$data"/keyring-*.pkr  # a changed generator makes different keyrings
-fi
-for n in "${sizes[@]}"; do
-    [ -f "$data/keyring-$n.pkr" ] || "$gen" "$data/keyring-$n.pkr" "$n"
-done
+bash "$root/bench/make-keyrings.sh"
 
 # ---- the programs ----
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null

@@ -18,6 +18,7 @@
 #include <vector>
 #include "fuzz_input.h"
 #include "keyring/reader.h"
+#include "keysel/key_lines.h"
 
 enum { HEADER_BYTES = 13 };
 
@@ -48,7 +49,29 @@ static bool IsDateText(const char *text)
     return text[10] == '\0';
 }
 
-static void CheckStatusTexts(int64_t now)
+// The key lists' two lines of a line read, in buffers of exactly their size, and the key ID
+// read back from the details line.
+static void CheckKeyLines(const char *userId, const char *keyId, const char *created, int32_t bits,
+                          const char *status, const char *usage, const char *expiry)
+{
+    KeyLineFields key = {keyId, bits, created, usage, status, userId, expiry};
+    std::vector<char> details(KEY_LINE_SIZE), shortLine(KEY_LINE_SIZE);
+    for (int continuation = 0; continuation < 2; continuation++) {
+        if (continuation)
+            FormatContinuationLines(key, details.data(), shortLine.data());
+        else
+            FormatFirstKeyLines(key, details.data(), shortLine.data());
+        FUZZ_CHECK(Terminated(details.data(), KEY_LINE_SIZE) && Terminated(shortLine.data(), KEY_LINE_SIZE),
+                   "key lines");
+    }
+    FormatFirstKeyLines(key, details.data(), shortLine.data());
+    std::vector<char> chosenKeyId(QEL_KEY_ID_TEXT_SIZE), chosenUserId(KEY_LINE_SIZE);
+    SplitChosenKeyLine(details.data(), KEY_LINE_SIZE, chosenKeyId.data(), chosenUserId.data());
+    FUZZ_CHECK(!strcmp(chosenKeyId.data(), keyId), "key ID read back '%s'", chosenKeyId.data());
+}
+
+static void CheckStatusTexts(int64_t now, const char *userId, const char *keyId, const char *created,
+                             int32_t bits)
 {
     char status[QEL_STATUS_TEXT_SIZE], usage[QEL_USAGE_TEXT_SIZE], expiry[QEL_DATE_TEXT_SIZE];
     memset(status, 0x7F, sizeof status);
@@ -60,6 +83,7 @@ static void CheckStatusTexts(int64_t now)
     FUZZ_CHECK(Terminated(expiry, sizeof expiry), "expiry text");
     FUZZ_CHECK(!strcmp(expiry, "unchanged") || !strcmp(expiry, "Never") || IsDateText(expiry),
                "expiry text '%s'", expiry);
+    CheckKeyLines(userId, keyId, created, bits, status, usage, expiry);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -118,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(!(ringMode == QEL_RING_PUBLIC && KeyRec.PacketType == PKT_SECRET_KEY) &&
                        !(ringMode == QEL_RING_SECRET && KeyRec.PacketType == PKT_PUBLIC_KEY),
                    "ring mode %d let a key of type %u through", ringMode, (unsigned)KeyRec.PacketType);
-        CheckStatusTexts(now);
+        CheckStatusTexts(now, userId, keyId, created, bits);
     }
     FUZZ_CHECK(r == READ_END || r == READ_BAD_FORM || r == READ_BAD_LENGTH || r == READ_NO_MEMORY ||
                    r == READ_NO_USER_ID,

@@ -387,7 +387,78 @@ void WINAPI PutTZ2x(LONG unused);
 /* Fills the four help paths. The caller cleans up the argument (cdecl). */
 void __cdecl GetHelpFileNames(HelpFileNames *paths);
 
-/* ---- key selection ---- */
+/* ---- key selection ----
+ *
+ * FillListBoxWithKeys fills a pair of list boxes with one line per user ID of the keys of a
+ * chain of keyrings: a details list (key ID, bits, created, usage and status, user ID,
+ * expiry) and a short list (usage and status, user ID, key ID), line i of one standing for
+ * line i of the other. A further user ID of a key is a continuation line that begins with a
+ * tab. It adds lines and never empties the lists.
+ *
+ * KeySel lets the user choose keys in a modal dialog and hands each chosen key to the
+ * result callback as key ID text ("0x" and eight hexadecimal digits) and user ID text. It
+ * counts the matching keys first (revoked, disabled and expired ones left out): none gives
+ * QEL_KEYSEL_NO_KEY without a dialog, and a single secret key is chosen without a dialog
+ * unless the fingerprint flag is set. In fingerprint mode the dialog stays open and hands
+ * the selection over at each press of its Fingerprint button, calling the after-callback
+ * after each hand-over. Another key selection or an open enumeration brings up the busy
+ * prompt first (QEL_KEYSEL_BUSY_CANCELLED when the user cancels it).
+ */
+
+/* Called once per chosen key: non-zero goes on to the next key, 0 stops the hand-over. */
+typedef LONG (CALLBACK *QelKeySelResultCallback)(const char *keyId, const char *userId);
+/* Called after each hand-over in fingerprint mode. */
+typedef void (CALLBACK *QelKeySelAfterCallback)(void);
+
+/* KeySel results */
+#define QEL_KEYSEL_OK               0   /* keys handed over (or none, by Check Entire Keyring) */
+#define QEL_KEYSEL_BAD_RING_MODE    2   /* ringMode is neither 1 nor 2 */
+#define QEL_KEYSEL_BAD_ALGORITHM    3   /* an algorithm number outside 1 to 4 */
+#define QEL_KEYSEL_NO_KEYRING_PATH  4   /* the first keyring has no path, or an empty one */
+#define QEL_KEYSEL_CANCELLED        5
+#define QEL_KEYSEL_NO_KEY           7   /* no key matches */
+#define QEL_KEYSEL_MISSING_ARGUMENT 17  /* keyrings, options, algorithms (or an empty list), callback */
+#define QEL_KEYSEL_IDEA_CHOSEN      18  /* "Encrypt Using Secret Key (IDEA) Only" */
+/* 19: QEL_KEYSEL_BUSY_CANCELLED, above */
+#define QEL_KEYSEL_NO_DIALOG      (-1)  /* the dialog could not be made */
+
+/* KeySel flags (bits of the key lists' flags word) */
+#define QEL_KEYSEL_SHOW_GROUPS      0x100   /* the groups are listed before the keys */
+#define QEL_KEYSEL_SHOW_EXPIRED     0x200
+#define QEL_KEYSEL_SHOW_DISABLED    0x400
+#define QEL_KEYSEL_SHOW_REVOKED     0x800
+#define QEL_KEYSEL_FINGERPRINT      0x1000  /* the dialog stays and hands over at each press */
+
+/* KeySel's extra button; any other value shows none */
+#define QEL_KEYSEL_NO_EXTRA_BUTTON      0
+#define QEL_KEYSEL_DEFINE_GROUPS        1
+#define QEL_KEYSEL_COPY_TO_DEF_KEYRING  2   /* ends the dialog with the chosen keys */
+#define QEL_KEYSEL_CHECK_ENTIRE_KEYRING 3   /* ends the dialog: QEL_KEYSEL_OK, no key handed over */
+#define QEL_KEYSEL_DEFINE_GROUPS_OFF    4   /* Define Groups shown, never enabled */
+
+/* FillListBoxWithKeys results */
+#define QEL_KEYS_LISTED             1   /* every keyring listed, or the lists ran full */
+#define QEL_KEYS_RING_NOT_OPENED    0   /* a keyring could not be opened; those after it not listed */
+
+/* window owns the messages; searchText (at most 255 characters, NULL or "" for none) filters
+ * by user ID substring or key ID for this call only. The flags of the last KeySel choose
+ * which revoked, disabled and expired keys are listed; its ring mode, algorithms and signer
+ * filter the keys as well. */
+LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND shortList,
+                                const KeyringList *keyringList, const char *searchText);
+
+/* parent owns the dialog and every prompt. multiSelect non-zero: several keys may be
+ * chosen. ringMode: QEL_RING_PUBLIC or QEL_RING_SECRET. algorithmList: zero-terminated,
+ * each 1 to 4, not empty. searchText filters the first list (the search field starts
+ * empty); signerKeyId (or NULL) keeps only keys it signed. ideaButton 0 removes the IDEA
+ * button; showDetails 0 starts with the short list. options->DisplayFontBold makes the
+ * dialog's text bold. */
+LONG WINAPI KeySel(HWND parent, LONG unused, const char *title, LONG multiSelect, LONG ringMode,
+                   const KeyringList *keyringList, const FrontEndOptions *options,
+                   const char *searchText, const DWORD *algorithmList, const char *signerKeyId,
+                   LONG ideaButton, LONG showDetails, QelKeySelResultCallback resultCallback,
+                   LONG flags, LONG extraButton, QelKeySelAfterCallback afterCallback);
+INT_PTR CALLBACK KeySelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* ---- pass phrases ----
  *

@@ -1,6 +1,6 @@
 # The platform-free code of the library: the record list, the keyring reader with its
-# status and date texts, the settings files' lines and text forms, the file type analysis,
-# the group file's records, copy passes and expansion.
+# status and date texts, the key lists' lines, the settings files' lines and text forms,
+# the file type analysis, the group file's records, copy passes and expansion.
 # It makes no window calls (it reports through the messaging function of common/notify.h),
 # so besides going into the DLL it builds natively for the sanitizer and fuzz build in
 # fuzz/. This list is the one place that says which files those are: src/CMakeLists.txt
@@ -13,6 +13,7 @@ set(QEL_CORE_SOURCES
     keyring/key_arena.cpp
     keyring/reader.cpp
     keyring/status.cpp
+    keysel/key_lines.cpp
     settings/ini_lines.cpp
     settings/settings_text.cpp
     analyze/armour.cpp

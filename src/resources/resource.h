@@ -77,4 +77,41 @@
 #define IDH_RAND_BAR            126
 #define IDH_RAND_CANCEL         127
 
+// Key selection templates: the same controls, several keys or one.
+#define IDD_KEYSEL_MULTIPLE     501     // extended selection
+#define IDD_KEYSEL_SINGLE       502     // single selection
+
+// Controls of the key selection templates. The two lists and their headers come in pairs,
+// details and short; one pair is shown at a time. The three extra buttons share one place.
+#define IDC_KEYSEL_DETAILS      101     // details list
+#define IDC_KEYSEL_LAYOUT       102     // "Hide Key Details" / "Show Key Details"
+#define IDC_KEYSEL_SHORT        103     // short list
+#define IDC_KEYSEL_SEARCH       504     // the search text
+#define IDC_KEYSEL_HELP         505
+#define IDC_KEYSEL_IDEA         506     // "Encrypt Using Secret Key (IDEA) Only"
+#define IDC_KEYSEL_SEARCH_LABEL 508
+#define IDC_KEYSEL_DEFINE_GROUPS 1014
+#define IDC_KEYSEL_COPY         1015    // "Copy To Def Keyring"
+#define IDC_KEYSEL_CHECK        1016    // "Check Entire Keyring"
+#define IDC_KEYSEL_DETAILS_HEADER 1105  // one-line list: the details list's column names
+#define IDC_KEYSEL_SHORT_HEADER 1106
+
+// Help contexts of the key selection dialog, in the context-help file.
+#define IDH_KEYSEL_OK           89
+#define IDH_KEYSEL_CANCEL       90
+#define IDH_KEYSEL_SEARCH_LABEL 91
+#define IDH_KEYSEL_SEARCH       92
+#define IDH_KEYSEL_LAYOUT       93
+#define IDH_KEYSEL_DEFINE_GROUPS 25
+#define IDH_KEYSEL_COPY         94
+#define IDH_KEYSEL_CHECK        95
+#define IDH_KEYSEL_IDEA         96
+
+// Topics the key selection dialog's Help button opens: in the main help file when the
+// groups are listed, in the key management help file otherwise.
+#define IDH_KEYSEL_GROUPS_DETAILS   4
+#define IDH_KEYSEL_GROUPS_SHORT     3
+#define IDH_KEYSEL_KEYS_DETAILS     3
+#define IDH_KEYSEL_KEYS_SHORT       2
+
 #endif

@@ -18,6 +18,7 @@ extern int clink_checks;
 
 void clink_common(void);
 void clink_keyring(void);
+void clink_keysel(void);
 void clink_settings(void);
 void clink_analyze(void);
 void clink_passphrase(void);

@@ -15,6 +15,8 @@ static const char *const ExpectedExports[] = {
     "NextRec", "PrevRec", "FindAddTail", "FindRec",
     // key enumeration and counting
     "KeySelOpenKeyRing", "KeySelGetNextKey", "KeySelCloseKeyRing", "CountKeys",
+    // key lists and key selection
+    "FillListBoxWithKeys", "KeySel", "KeySelDlgProc",
     // settings
     "GetIniData", "PutIniData", "SetDefaultDir", "SetKeySettings", "PutTZ2x",
     "GetHelpFileNames",

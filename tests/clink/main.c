@@ -8,6 +8,7 @@ int main(void)
 {
     clink_common();
     clink_keyring();
+    clink_keysel();
     clink_settings();
     clink_analyze();
     clink_passphrase();

@@ -26,9 +26,10 @@ TEST_F(Templates, ControlsClassesTextsAndStyles)
                 continue;
             }
             LONG style = Style(h), exStyle = GetWindowLongA(h, GWL_EXSTYLE);
-            EXPECT_EQ(style & (WS_VISIBLE | WS_DISABLED), WS_VISIBLE);
+            EXPECT_EQ(style & (WS_VISIBLE | WS_DISABLED), c.kind == HiddenButton ? WS_DISABLED : WS_VISIBLE);
             EXPECT_EQ(TextOf(h), c.text);
-            bool tabStop = c.kind == Entry || c.kind == DefButton || c.kind == Button;
+            bool tabStop = c.kind == Entry || c.kind == DefButton || c.kind == Button ||
+                           c.kind == HiddenButton || c.kind == KeyList;
             EXPECT_EQ((style & WS_TABSTOP) != 0, tabStop) << "tab stop";
             if (tabStop && !firstTabStop)
                 firstTabStop = c.id;
@@ -69,13 +70,41 @@ TEST_F(Templates, ControlsClassesTextsAndStyles)
             }
             case DefButton:
             case Button:
+            case HiddenButton:
                 EXPECT_STRCASEEQ(ClassOf(h).c_str(), "Button");
                 EXPECT_EQ(style & BS_TYPEMASK, c.kind == DefButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
                 break;
+            case KeyList:
+            case Header: {
+                EXPECT_STRCASEEQ(ClassOf(h).c_str(), "ListBox");
+                // tab stops for the columns; notification for double-clicks and, in a
+                // header, for taking back a click on it
+                const LONG always = LBS_USETABSTOPS | LBS_NOTIFY;
+                EXPECT_EQ(style & always, always);
+                EXPECT_EQ(style & (LBS_SORT | LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE | LBS_MULTIPLESEL), 0)
+                    << "the lines stay in the order they are added, as text";
+                RECT window, area;
+                GetWindowRect(h, &window);
+                GetClientRect(h, &area);
+                EXPECT_GT(window.right - window.left, area.right) << "framed";
+                if (c.kind == KeyList) {
+                    EXPECT_EQ((style & LBS_EXTENDEDSEL) != 0, t.extendedSelection) << "LBS_EXTENDEDSEL";
+                    EXPECT_EQ((style & LBS_NOINTEGRALHEIGHT) == 0, t.integralHeight) << "LBS_NOINTEGRALHEIGHT";
+                } else {
+                    EXPECT_NE(style & LBS_NOINTEGRALHEIGHT, 0) << "a header keeps the height it was given";
+                }
+                // The system shows a list's scroll bars once there is more than fits.
+                for (int line = 0; line < 50; line++)
+                    SendMessageA(h, LB_ADDSTRING, 0, (LPARAM)"line");
+                SendMessageA(h, LB_SETHORIZONTALEXTENT, 3 * (window.right - window.left), 0);
+                const LONG scrollBars = WS_VSCROLL | WS_HSCROLL;
+                EXPECT_EQ(Style(h) & scrollBars, c.kind == KeyList ? scrollBars : 0) << "scroll bars";
+                break;
+            }
             }
         }
         // The first tab stop is what the dialog manager gives the focus.
-        EXPECT_EQ(firstTabStop, t.id == 300 ? 302 : 200);
+        EXPECT_EQ(firstTabStop, t.firstTabStop);
         EXPECT_EQ(GetDlgCtrlID(GetNextDlgTabItem(d.hwnd, NULL, FALSE)), firstTabStop) << "first tab stop";
     }
 }

@@ -88,7 +88,28 @@ const Template RandomBits = {300, "random_bits", "Random Bits Needed", true, fal
     {1109, CentredText, "These random bits will be derived from your keystrokes and mouse movements.  "},
     {1110, CentredText, "Enter random text on your keyboard and/or move the mouse around within this dialog box."},
     {302, Entry, ""},
-    Cancel}};
+    Cancel},
+    302};
+
+// The two key selection templates have the same controls: the details pair, the short pair
+// in the same place, the search, the buttons and the three extra buttons in one place.
+enum { HeaderPlace = 1, ListPlace, ExtraPlace };
+const std::vector<Control> KeySelControls = {
+    {1105, Header, "", 0, HeaderPlace},
+    {101, KeyList, "", 0, ListPlace},
+    {1106, Header, "", 0, HeaderPlace},
+    {103, KeyList, "", 0, ListPlace},
+    {508, CentredText, "Display only keys whose User ID contains:"},
+    {504, Entry, ""},
+    Ok,
+    Cancel,
+    {505, Button, "Help"},
+    {102, Button, "Hide Key Details"},
+    {1014, HiddenButton, "Define Groups", 0, ExtraPlace},
+    {1015, HiddenButton, "Copy To Def Keyring", 0, ExtraPlace},
+    {1016, HiddenButton, "Check Entire Keyring", 0, ExtraPlace},
+    {506, Button, "Encrypt Using Secret Key (IDEA) Only"},
+};
 
 }  // namespace
 
@@ -98,7 +119,7 @@ std::vector<Template> ExpectedTemplates()
     for (const Pair &p : Pairs) {
         for (bool shown : {false, true}) {
             Template t{shown ? p.shown : p.hidden, std::string(p.name) + (shown ? " (shown)" : " (hidden)"),
-                       PwdTitle, shown || p.helpWhenHidden, !shown && !p.plainWhenHidden, {}};
+                       PwdTitle, shown || p.helpWhenHidden, !shown && !p.plainWhenHidden, {}, 200};
             for (Control c : p.controls) {
                 if (shown && c.shownId)
                     c.id = c.shownId;
@@ -108,6 +129,11 @@ std::vector<Template> ExpectedTemplates()
         }
     }
     all.push_back(RandomBits);
+    Template multiple = {501, "key_selection (several keys)", "Dialog Title", true, false, KeySelControls, 101};
+    multiple.extendedSelection = true;
+    multiple.integralHeight = false;
+    all.push_back(multiple);
+    all.push_back({502, "key_selection (one key)", "Dialog Title", true, false, KeySelControls, 101});
     return all;
 }
 

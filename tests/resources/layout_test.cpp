@@ -6,6 +6,8 @@
 // A control's position and size are rounded to pixels separately: its far edge may come out
 // this many pixels past where its dialog units put it.
 const LONG RoundingPixels = 1;
+// A key list shows at least this many lines.
+const int FewestKeyLines = 10;
 
 TEST_F(Templates, LayoutIsTidy)
 {
@@ -25,24 +27,37 @@ TEST_F(Templates, LayoutIsTidy)
             ASSERT_NE(h, nullptr) << "control " << c.id << " is missing";
             rects.push_back(RectIn(d.hwnd, h));
         }
+        size_t previous = 0;  // the control before in reading order
         for (size_t i = 0; i < rects.size(); i++) {
             const RECT &r = rects[i];
-            std::string name = "control " + std::to_string(t.controls[i].id) + " at " + Show(r);
-            EXPECT_TRUE(r.left >= inner.left && r.top >= inner.top && r.right <= inner.right &&
-                        r.bottom <= inner.bottom)
-                << name << " leaves the " << MarginUnits << "-unit margin " << Show(inner);
+            const Control &c = t.controls[i];
+            std::string name = "control " + std::to_string(c.id) + " at " + Show(r);
+            // the key lists and their headers fill the client's top-left corner, edge to edge
+            if (c.kind != KeyList && c.kind != Header) {
+                EXPECT_TRUE(r.left >= inner.left && r.top >= inner.top && r.right <= inner.right &&
+                            r.bottom <= inner.bottom)
+                    << name << " leaves the " << MarginUnits << "-unit margin " << Show(inner);
+            }
+            bool alternative = false;  // another control of its place came before
             for (size_t j = 0; j < i; j++) {
+                if (c.place && t.controls[j].place == c.place) {
+                    alternative = true;
+                    continue;
+                }
                 RECT both;
                 EXPECT_FALSE(IntersectRect(&both, &r, &rects[j]))
                     << name << " overlaps control " << t.controls[j].id << " at " << Show(rects[j]);
             }
             // Reading order: each control is below the previous one or right of it on its row.
+            if (alternative)
+                continue;
             if (i > 0) {
-                const RECT &p = rects[i - 1];
+                const RECT &p = rects[previous];
                 EXPECT_TRUE(r.top > p.top || (r.top == p.top && r.left >= p.right))
-                    << name << " comes before control " << t.controls[i - 1].id << " at " << Show(p)
+                    << name << " comes before control " << t.controls[previous].id << " at " << Show(p)
                     << " in reading order";
             }
+            previous = i;
         }
 
         for (const Control &c : t.controls) {
@@ -86,10 +101,19 @@ TEST_F(Templates, LayoutIsTidy)
                 break;
             }
             case DefButton:
-            case Button: {
+            case Button:
+            case HiddenButton: {
                 SIZE need = m.Text(c.text, DT_CENTER, 0);
                 EXPECT_LT(need.cx, area.right) << "button text";
                 EXPECT_LT(need.cy, area.bottom) << "button text";
+                break;
+            }
+            case KeyList:
+            case Header: {
+                LRESULT itemHeight = SendMessageA(h, LB_GETITEMHEIGHT, 0, 0);
+                EXPECT_GE(itemHeight, lineHeight) << "a line of the list";
+                int lines = c.kind == Header ? 1 : FewestKeyLines;
+                EXPECT_GE(area.bottom, lines * itemHeight) << "room for " << lines << " lines";
                 break;
             }
             }
@@ -119,4 +143,88 @@ TEST_F(Templates, RandomBitsArrangement)
     EXPECT_GE(right.top, bar.bottom) << "100% under the bar";
     EXPECT_EQ(left.left, bar.left) << "0% at the bar's left end";
     EXPECT_NEAR(right.right, bar.right, RoundingPixels) << "100% at the bar's right end";
+}
+
+// The width a text takes in a bold copy of a control's font.
+static LONG BoldWidth(HWND control, const char *text)
+{
+    LOGFONTA description;
+    HFONT font = (HFONT)SendMessageA(control, WM_GETFONT, 0, 0);
+    if (!font || GetObjectA(font, sizeof description, &description) != sizeof description)
+        return -1;
+    description.lfWeight = FW_BOLD;
+    HFONT bold = CreateFontIndirectA(&description);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, bold);
+    RECT r = {0, 0, 0, 0};
+    DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    DeleteObject(bold);
+    return r.right;
+}
+
+// The key selection templates as the dialog code lays them out. The details pair fills the
+// client's top-left corner, the list as wide as the client; the short pair lies under it,
+// 202 units wide. In the short layout the dialog loses twice half the difference of the two
+// lists' client widths and the other controls move left by half of it: they keep the margin
+// there too. Without the IDEA button the dialog loses its last 22 pixels, where nothing else
+// may be. The dialog may show its text bold: the texts fit then too.
+TEST_F(Templates, KeySelectionArrangement)
+{
+    const Template *templates[2] = {NULL, NULL};
+    std::vector<Template> all = ExpectedTemplates();
+    for (const Template &t : all)
+        for (int k = 0; k < 2; k++)
+            if (t.id == KeySelIds[k])
+                templates[k] = &t;
+    for (const Template *t : templates) {
+        ASSERT_NE(t, nullptr);
+        SCOPED_TRACE(Label(*t));
+        Dialog d(dll, t->id);
+        ASSERT_NE(d.hwnd, nullptr);
+        RECT client;
+        GetClientRect(d.hwnd, &client);
+        RECT margin = d.Units(MarginUnits, MarginUnits, MarginUnits, MarginUnits);
+        EXPECT_EQ(client.right, d.Units(0, 0, KeySelWidthUnits, 0).right) << "as wide as the details list";
+
+        const int pairs[2][2] = {{1105, 101}, {1106, 103}};
+        const LONG widths[2] = {client.right, d.Units(0, 0, ShortListWidthUnits, 0).right};
+        RECT lists[2];
+        for (int k = 0; k < 2; k++) {
+            RECT header = RectIn(d.hwnd, d.Item(pairs[k][0]));
+            lists[k] = RectIn(d.hwnd, d.Item(pairs[k][1]));
+            SCOPED_TRACE("header " + Show(header) + ", list " + Show(lists[k]));
+            EXPECT_TRUE(header.left == 0 && header.top == 0 && header.right == widths[k]);
+            EXPECT_TRUE(lists[k].left == 0 && lists[k].top == header.bottom && lists[k].right == widths[k]);
+        }
+        EXPECT_EQ(lists[0].bottom, lists[1].bottom) << "the two lists are as high";
+
+        RECT detailsArea, shortArea;
+        GetClientRect(d.Item(101), &detailsArea);
+        GetClientRect(d.Item(103), &shortArea);
+        const LONG half = (detailsArea.right - shortArea.right) / 2;
+        const LONG narrowRight = client.right - 2 * half;
+        RECT idea = RectIn(d.hwnd, d.Item(506));
+        for (const Control &c : t->controls) {
+            if (c.kind == KeyList || c.kind == Header)
+                continue;
+            HWND h = d.Item(c.id);
+            RECT r = RectIn(d.hwnd, h);
+            SCOPED_TRACE("control " + std::to_string(c.id) + " at " + Show(r));
+            EXPECT_GE(r.left - half, margin.left) << "the short layout's left margin";
+            EXPECT_LE(r.right - half, narrowRight - margin.right + RoundingPixels) << "the short layout's right margin";
+            if (c.id != 506) {
+                EXPECT_LE(r.bottom, idea.top) << "above the IDEA button";
+                EXPECT_LE(r.bottom, client.bottom - IdeaRowPixels - margin.bottom + RoundingPixels)
+                    << "the margin without the IDEA button";
+            }
+            if (c.kind != Entry) {
+                RECT area;
+                GetClientRect(h, &area);
+                EXPECT_LT(BoldWidth(h, c.text), area.right) << "\"" << c.text << "\" in bold";
+            }
+        }
+        EXPECT_GE(client.bottom - idea.top, IdeaRowPixels) << "the IDEA button's row";
+    }
 }

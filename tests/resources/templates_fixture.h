@@ -34,6 +34,9 @@ enum Kind {
     ErrorLine,    // read-only edit
     DefButton,
     Button,
+    HiddenButton, // a button the dialog code shows when it wants it: hidden and disabled
+    KeyList,      // a key list: tab stops, notification, both scroll bars
+    Header,       // a one-line list over a key list that names its columns
 };
 
 struct Control {
@@ -41,6 +44,10 @@ struct Control {
     Kind kind;
     const char *text;
     int shownId = 0;  // the control's id in the shown template of a pair, when it differs
+    // Controls with the same non-zero place are alternatives that the dialog code shows one
+    // at a time (or moves elsewhere): they may overlap, and only the first of them counts
+    // for the reading order.
+    int place = 0;
 };
 
 struct Template {
@@ -50,9 +57,21 @@ struct Template {
     bool contextHelp;  // WS_EX_CONTEXTHELP
     bool password;     // ES_PASSWORD on the entries
     std::vector<Control> controls;  // in template order
+    int firstTabStop;  // the control the dialog manager gives the focus
+    // Key lists: LBS_EXTENDEDSEL (several keys) and LBS_NOINTEGRALHEIGHT.
+    bool extendedSelection = false;
+    bool integralHeight = true;
 };
 
-// Every template of the DLL: the pass-phrase pairs (hidden, then shown), then random bits.
+// The key selection templates: ids, size in dialog units.
+const int KeySelIds[] = {501, 502};
+const int KeySelWidthUnits = 300;
+const int ShortListWidthUnits = 202;
+// The IDEA button's row: the dialog code takes these pixels off the bottom without it.
+const int IdeaRowPixels = 22;
+
+// Every template of the DLL: the pass-phrase pairs (hidden, then shown), random bits, then
+// key selection.
 std::vector<Template> ExpectedTemplates();
 
 // "template ID NAME", for a failure message.

@@ -1,0 +1,205 @@
+// keylist_bench: how long FillListBoxWithKeys takes to list one keyring in list boxes made
+// like the key selection dialog's, against two references measured in the same run:
+//
+//   walk   the reader alone: NextUserIdLine over every line with the key's status texts,
+//          as the fill reads the keyring, without list boxes;
+//   lines  the same lines, formatted beforehand, added to the same list boxes with the
+//          shown list's redraw held off, as the fill adds them.
+//
+//   keylist_bench [--repeat N] KEYRING
+//
+// The library's code is linked in, for the reader. Revoked, disabled and expired keys are
+// listed too, so the three handle the same lines. Each is run N times (default 3) and the
+// best time counts. The last line, "summary", is one tab-separated row for keylist.sh:
+// keys, lines, walk ms, lines ms, fill ms, fill / (walk + lines).
+// Exit code: 0 done, 1 a fault, 2 bad arguments.
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+#include "keyring/reader.h"
+#include "keysel/keysel.h"
+
+static LARGE_INTEGER Frequency;
+
+static double Now()
+{
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return (double)t.QuadPart / (double)Frequency.QuadPart;
+}
+
+// The dialog's key list styles; the details list is shown, the short one hidden.
+static const DWORD ListStyle = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                               LBS_USETABSTOPS | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT;
+
+struct Lists {
+    HWND owner, details, shortList;
+};
+
+static Lists MakeLists()
+{
+    Lists l;
+    l.owner = CreateWindowA("STATIC", "keylist_bench", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, NULL, NULL, NULL, NULL);
+    l.details = CreateWindowA("LISTBOX", "", ListStyle | WS_VISIBLE, 0, 20, 600, 300, l.owner, NULL, NULL, NULL);
+    l.shortList = CreateWindowA("LISTBOX", "", ListStyle, 0, 20, 400, 300, l.owner, NULL, NULL, NULL);
+    return l;
+}
+
+static void Empty(const Lists &l)
+{
+    SendMessageA(l.details, LB_RESETCONTENT, 0, 0);
+    SendMessageA(l.shortList, LB_RESETCONTENT, 0, 0);
+}
+
+// ---- the walk: the reader alone ----
+
+static bool Walk(const char *path, long *lines)
+{
+    FILE *f = fopen(path, "rb");
+    if (!f)
+        return false;
+    AttachKeyringStream(f);
+    FreeKey();
+    char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
+    char status[QEL_STATUS_TEXT_SIZE], usage[QEL_USAGE_TEXT_SIZE], expiry[QEL_DATE_TEXT_SIZE];
+    int32_t bits;
+    uint32_t serial = 0;
+    bool made = false;
+    int r;
+    *lines = 0;
+    while ((r = NextUserIdLine(userId, keyId, created, &bits)) == READ_OK) {
+        if (!made || serial != ReaderState.KeySerial) {
+            usage[0] = expiry[0] = '\0';
+            FormatKeyStatus(status, usage, expiry);
+            serial = ReaderState.KeySerial;
+            made = true;
+        }
+        ++*lines;
+    }
+    FreeKey();
+    CloseKeyringStream();
+    return r == READ_END;
+}
+
+// ---- the lines: pre-formatted, added with the redraw held off ----
+
+static std::vector<std::string> ReadLines(HWND list)
+{
+    std::vector<std::string> lines;
+    LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    char text[1024];
+    for (LRESULT i = 0; i < n; i++) {
+        if (SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0) >= (LRESULT)sizeof text)
+            continue;
+        SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+static void AddLines(const Lists &l, const std::vector<std::string> &details, const std::vector<std::string> &shortLines)
+{
+    SendMessageA(l.details, WM_SETREDRAW, FALSE, 0);
+    for (size_t i = 0; i < details.size(); i++) {
+        SendMessageA(l.details, LB_ADDSTRING, 0, (LPARAM)details[i].c_str());
+        SendMessageA(l.shortList, LB_ADDSTRING, 0, (LPARAM)shortLines[i].c_str());
+    }
+    SendMessageA(l.details, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(l.details, NULL, TRUE);
+}
+
+// ---- the fill ----
+
+static LONG Fill(const Lists &l, const char *path)
+{
+    KeyringList entry = {NULL, (char *)path};
+    return FillListBoxWithKeys(l.owner, l.details, l.shortList, &entry, "");
+}
+
+static double Best(double a, double b)
+{
+    return a < b ? a : b;
+}
+
+static int Usage()
+{
+    fprintf(stderr, "usage: keylist_bench [--repeat N] KEYRING\n");
+    return 2;
+}
+
+int main(int argc, char **argv)
+{
+    _setmode(_fileno(stdout), _O_BINARY);
+    int repeat = 3;
+    int i = 1;
+    if (i + 1 < argc && strcmp(argv[i], "--repeat") == 0) {
+        repeat = atoi(argv[i + 1]);
+        i += 2;
+    }
+    if (i + 1 != argc || repeat < 1)
+        return Usage();
+    const char *path = argv[i];
+    QueryPerformanceFrequency(&Frequency);
+
+    // every key listed, as the walk sees every key; no other filter
+    KeySelDialog.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
+    ReaderState.Filters = KeyFilters();
+    Lists lists = MakeLists();
+
+    // the warm-up fill, which also gives the lines for the lines reference
+    if (Fill(lists, path) != QEL_KEYS_LISTED) {
+        fprintf(stderr, "keylist_bench: cannot list %s\n", path);
+        return 1;
+    }
+    std::vector<std::string> details = ReadLines(lists.details), shortLines = ReadLines(lists.shortList);
+    if (details.size() != shortLines.size() || details.empty()) {
+        fprintf(stderr, "keylist_bench: the lists differ (%u and %u lines)\n", (unsigned)details.size(),
+                (unsigned)shortLines.size());
+        return 1;
+    }
+    long keys = 0;
+    for (const std::string &line : details)
+        keys += line[0] != '\t';
+
+    double walk = 1e9, add = 1e9, fill = 1e9;
+    long walked = 0;
+    for (int r = 0; r < repeat; r++) {
+        double t0 = Now();
+        if (!Walk(path, &walked)) {
+            fprintf(stderr, "keylist_bench: the walk failed\n");
+            return 1;
+        }
+        walk = Best(walk, Now() - t0);
+
+        Empty(lists);
+        t0 = Now();
+        AddLines(lists, details, shortLines);
+        add = Best(add, Now() - t0);
+
+        Empty(lists);
+        t0 = Now();
+        Fill(lists, path);
+        fill = Best(fill, Now() - t0);
+    }
+    if ((size_t)walked != details.size() || (size_t)SendMessageA(lists.details, LB_GETCOUNT, 0, 0) != details.size()) {
+        fprintf(stderr, "keylist_bench: %ld lines walked, %u listed\n", walked, (unsigned)details.size());
+        return 1;
+    }
+
+    double ratio = fill / (walk + add);
+    printf("keyring  %s: %ld keys, %u lines, best of %d\n", path, keys, (unsigned)details.size(), repeat);
+    printf("walk     NextUserIdLine and status texts   %10.3f ms\n", walk * 1e3);
+    printf("lines    LB_ADDSTRING x 2, redraw off      %10.3f ms  %6.2f us a line pair\n", add * 1e3,
+           add * 1e6 / (double)details.size());
+    printf("fill     FillListBoxWithKeys               %10.3f ms  %6.2fx (walk + lines)\n", fill * 1e3, ratio);
+    printf("summary\t%ld\t%u\t%.3f\t%.3f\t%.3f\t%.2f\n", keys, (unsigned)details.size(), walk * 1e3, add * 1e3,
+           fill * 1e3, ratio);
+    fflush(stdout);
+    DestroyWindow(lists.owner);
+    return 0;
+}

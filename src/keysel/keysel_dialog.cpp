@@ -1,0 +1,268 @@
+// KeySelDlgProc: the key selection dialog's start, its search, its buttons and its help.
+#include "keysel/keysel.h"
+#include "common/dialog_start.h"
+#include "common/notify.h"
+#include "groups/groups.h"
+#include "keyring/reader.h"
+#include "keysel/key_lines.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+
+static const DWORD KeySelHelpIds[] = {
+    IDOK, IDH_KEYSEL_OK,
+    IDCANCEL, IDH_KEYSEL_CANCEL,
+    IDC_KEYSEL_SEARCH_LABEL, IDH_KEYSEL_SEARCH_LABEL,
+    IDC_KEYSEL_SEARCH, IDH_KEYSEL_SEARCH,
+    IDC_KEYSEL_LAYOUT, IDH_KEYSEL_LAYOUT,
+    IDC_KEYSEL_DEFINE_GROUPS, IDH_KEYSEL_DEFINE_GROUPS,
+    IDC_KEYSEL_COPY, IDH_KEYSEL_COPY,
+    IDC_KEYSEL_CHECK, IDH_KEYSEL_CHECK,
+    IDC_KEYSEL_IDEA, IDH_KEYSEL_IDEA,
+    0, 0,
+};
+
+// The search text is read with room for this many bytes, its terminator included.
+static const int SearchTextLimit = 255;
+
+// The extra button ExtraButton shows (0: none), and whether it may be enabled.
+static int ExtraButtonId(void)
+{
+    switch (KeySelDialog.ExtraButton) {
+    case QEL_KEYSEL_DEFINE_GROUPS:
+    case QEL_KEYSEL_DEFINE_GROUPS_OFF:
+        return IDC_KEYSEL_DEFINE_GROUPS;
+    case QEL_KEYSEL_COPY_TO_DEF_KEYRING:
+        return IDC_KEYSEL_COPY;
+    case QEL_KEYSEL_CHECK_ENTIRE_KEYRING:
+        return IDC_KEYSEL_CHECK;
+    }
+    return 0;
+}
+
+static bool ExtraButtonEnabled(void)
+{
+    return ExtraButtonId() != 0 && KeySelDialog.ExtraButton != QEL_KEYSEL_DEFINE_GROUPS_OFF;
+}
+
+static void EnableExtraButton(HWND dialog, bool enable)
+{
+    if (ExtraButtonId())
+        EnableWindow(GetDlgItem(dialog, ExtraButtonId()), enable && ExtraButtonEnabled());
+}
+
+static bool FingerprintMode(void)
+{
+    return (KeySelDialog.KeySelFlags & QEL_KEYSEL_FINGERPRINT) != 0;
+}
+
+static void TakeControls(HWND dialog)
+{
+    KeySelDialogState &d = KeySelDialog;
+    d.Dialog = dialog;
+    d.DetailsList = GetDlgItem(dialog, IDC_KEYSEL_DETAILS);
+    d.ShortList = GetDlgItem(dialog, IDC_KEYSEL_SHORT);
+    d.DetailsHeader = GetDlgItem(dialog, IDC_KEYSEL_DETAILS_HEADER);
+    d.ShortHeader = GetDlgItem(dialog, IDC_KEYSEL_SHORT_HEADER);
+    d.OkButton = GetDlgItem(dialog, IDOK);
+    d.CancelButton = GetDlgItem(dialog, IDCANCEL);
+}
+
+static LONG ClientWidth(HWND window)
+{
+    RECT r = {0, 0, 0, 0};
+    GetClientRect(window, &r);
+    return r.right;
+}
+
+static void AddHeaderLines(void)
+{
+    char line[KEY_LINE_SIZE];
+    FormatDetailsHeader(line);
+    SendMessageA(KeySelDialog.DetailsHeader, LB_ADDSTRING, 0, (LPARAM)line);
+    FormatShortHeader(line);
+    SendMessageA(KeySelDialog.ShortHeader, LB_ADDSTRING, 0, (LPARAM)line);
+}
+
+static void FillKeyLists(HWND dialog)
+{
+    KeySelDialogState &d = KeySelDialog;
+    FillListBoxWithKeys(dialog, d.DetailsList, d.ShortList, d.KeyringList, ReaderState.Filters.SearchText);
+}
+
+static void SetOkText(void)
+{
+    SetWindowTextA(KeySelDialog.OkButton, FingerprintMode() ? "Fingerprint" : "OK");
+}
+
+static void StartKeySelDialog(HWND dialog)
+{
+    KeySelDialogState &d = KeySelDialog;
+    TakeControls(dialog);
+    FillHelpFileNames(&d.Help);
+    if (ExtraButtonId()) {
+        ShowWindow(GetDlgItem(dialog, ExtraButtonId()), SW_SHOW);
+        EnableExtraButton(dialog, true);
+    }
+    d.HalfWidthDiff = (ClientWidth(d.DetailsList) - ClientWidth(d.ShortList)) / 2;
+    SetWindowTextA(dialog, d.Title);
+    if (!d.Font)
+        d.Font = MakeDialogFont(dialog, d.KeySelOptions->DisplayFontBold != 0);
+    PlaceListPairs(dialog);
+    AddHeaderLines();
+    if (d.DetailsShown == 1) {
+        ShowWindow(d.DetailsList, SW_SHOW);
+        EnableWindow(d.DetailsList, TRUE);
+        ShowWindow(d.DetailsHeader, SW_SHOW);
+        ShowWindow(d.ShortList, SW_HIDE);
+        EnableWindow(d.ShortList, FALSE);
+        ShowWindow(d.ShortHeader, SW_HIDE);
+    } else {
+        StartInShortLayout(dialog);
+    }
+    if (d.IdeaButton == 0)
+        RemoveIdeaButton(dialog);
+    d.ButtonMode = BUTTON_MODE_OK;
+    if (FingerprintMode()) {
+        SetOkText();
+        SetWindowTextA(d.CancelButton, "Close");
+    }
+    FillKeyLists(dialog);
+}
+
+// The search text typed since the last search: both lists again, with it.
+static void RunSearch(HWND dialog)
+{
+    KeySelDialogState &d = KeySelDialog;
+    GetDlgItemTextA(dialog, IDC_KEYSEL_SEARCH, ReaderState.Filters.SearchText, SearchTextLimit);
+    SendMessageA(d.DetailsList, LB_RESETCONTENT, 0, 0);
+    SendMessageA(d.ShortList, LB_RESETCONTENT, 0, 0);
+    FillKeyLists(dialog);
+    SetOkText();
+    d.ButtonMode = BUTTON_MODE_OK;
+    if (d.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)
+        EnableExtraButton(dialog, true);
+}
+
+static void SearchTextEdited(HWND dialog)
+{
+    KeySelDialogState &d = KeySelDialog;
+    if (d.ButtonMode != BUTTON_MODE_OK)
+        return;
+    SetWindowTextA(d.OkButton, "Search");
+    d.ButtonMode = BUTTON_MODE_SEARCH;
+    EnableExtraButton(dialog, false);
+}
+
+// The chosen lines as key records in SelectedKeys; their number.
+static LONG CollectChosenKeys(void)
+{
+    KeySelDialogState &d = KeySelDialog;
+    return GetSelectedKeys(d.DetailsList, d.ShortList, d.DetailsShown == 1, d.KeySelOptions, &d.SelectedKeys);
+}
+
+static void Confirm(HWND dialog)
+{
+    KeySelDialogState &d = KeySelDialog;
+    if (CollectChosenKeys() == 0) {
+        QelMessage(dialog, "You must select at least one key", "", QEL_MB_OK);
+        return;
+    }
+    if (!FingerprintMode()) {
+        EndDialog(dialog, END_CHOSEN);
+        return;
+    }
+    // the dialog stays, with its selection, for the next key to look at
+    HandOverSelectedKeys();
+    if (d.AfterCallback)
+        d.AfterCallback();
+    FreeList(&d.SelectedKeys);
+    StartList(&d.SelectedKeys, KEYSEL_LIST_BLOCK_SIZE);
+}
+
+static void CopyToDefaultKeyring(HWND dialog)
+{
+    if (CollectChosenKeys() == 0)
+        QelMessage(dialog, "You must select a key to copy", "", QEL_MB_OK);
+    else
+        EndDialog(dialog, END_CHOSEN);
+}
+
+static void OpenHelpTopic(HWND dialog)
+{
+    const KeySelDialogState &d = KeySelDialog;
+    bool details = d.DetailsShown == 1;
+    if (d.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)
+        WinHelpA(dialog, d.Help.MainHelp, HELP_CONTEXT, details ? IDH_KEYSEL_GROUPS_DETAILS : IDH_KEYSEL_GROUPS_SHORT);
+    else
+        WinHelpA(dialog, d.Help.KeyMgmtHelp, HELP_CONTEXT, details ? IDH_KEYSEL_KEYS_DETAILS : IDH_KEYSEL_KEYS_SHORT);
+}
+
+// true for the commands the dialog handles, but the layout switch, which leaves the rest to
+// the dialog manager.
+static bool HandleCommand(HWND dialog, int id, int notification)
+{
+    KeySelDialogState &d = KeySelDialog;
+    switch (id) {
+    case IDC_KEYSEL_DETAILS_HEADER:
+    case IDC_KEYSEL_SHORT_HEADER:
+        // the headers only name the columns: nothing in them stays chosen
+        SendDlgItemMessageA(dialog, id, LB_SETCURSEL, (WPARAM)-1, 0);
+        return true;
+    case IDC_KEYSEL_HELP:
+        OpenHelpTopic(dialog);
+        return true;
+    case IDOK:
+        if (d.ButtonMode == BUTTON_MODE_SEARCH)
+            RunSearch(dialog);
+        else
+            Confirm(dialog);
+        return true;
+    case IDC_KEYSEL_DETAILS:
+    case IDC_KEYSEL_SHORT:
+        if (notification != LBN_DBLCLK)
+            return false;
+        Confirm(dialog);
+        return true;
+    case IDCANCEL:
+        EndDialog(dialog, END_CANCELLED);
+        return true;
+    case IDC_KEYSEL_IDEA:
+        d.IdeaChosen = true;
+        EndDialog(dialog, END_CHOSEN);
+        return true;
+    case IDC_KEYSEL_LAYOUT:
+        SwitchLayout(dialog);
+        return false;
+    case IDC_KEYSEL_SEARCH:
+        if (notification != EN_UPDATE)
+            return false;
+        SearchTextEdited(dialog);
+        return true;
+    case IDC_KEYSEL_COPY:
+        CopyToDefaultKeyring(dialog);
+        return true;
+    case IDC_KEYSEL_CHECK:
+        EndDialog(dialog, END_CHOSEN);  // nothing is collected
+        return true;
+    case IDC_KEYSEL_DEFINE_GROUPS:
+        // StartKeyGroups(dialog, &d.GroupsChanged, RingMode, KeyringList, KeySelOptions,
+        // SearchText, AlgorithmList, SignerKeyId, AddGroupName, DeleteGroup)
+        return true;
+    }
+    return false;
+}
+
+INT_PTR CALLBACK KeySelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        StartKeySelDialog(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        return HandleCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+        return AnswerHelpRequest(message, wParam, lParam, KeySelDialog.Help.ContextHelp, KeySelHelpIds);
+    }
+    return FALSE;
+}

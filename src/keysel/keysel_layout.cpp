@@ -1,0 +1,145 @@
+// The key selection dialog's two layouts: the details list across the whole dialog, or the
+// short list in a dialog narrowed by the difference of the two lists' widths, with every
+// other control moved by half of it so they keep their place in the middle.
+#include "keysel/keysel.h"
+#include "resources/resource.h"
+
+// The height the dialog loses with the IDEA button.
+static const int IdeaRowPixels = 22;
+
+// Everything but the lists and their headers, which stay at the client's top-left.
+static const int MovedWithTheLayout[] = {
+    IDC_KEYSEL_SEARCH_LABEL, IDC_KEYSEL_SEARCH, IDOK, IDCANCEL, IDC_KEYSEL_HELP, IDC_KEYSEL_LAYOUT,
+    IDC_KEYSEL_DEFINE_GROUPS, IDC_KEYSEL_COPY, IDC_KEYSEL_CHECK, IDC_KEYSEL_IDEA,
+};
+
+static const char HideDetailsText[] = "Hide Key Details";
+static const char ShowDetailsText[] = "Show Key Details";
+
+static int WindowWidth(HWND window)
+{
+    RECT r;
+    GetWindowRect(window, &r);
+    return r.right - r.left;
+}
+
+// A header at the top-left across `width`, and its list right under it; both keep their
+// heights.
+static void PlaceUnderHeader(HWND header, HWND list, int width)
+{
+    int headerHeight = 0;
+    RECT r;
+    if (GetWindowRect(header, &r))
+        headerHeight = r.bottom - r.top;
+    SetWindowPos(header, NULL, 0, 0, width, headerHeight, SWP_NOZORDER);
+    GetWindowRect(list, &r);
+    SetWindowPos(list, NULL, 0, headerHeight, width, r.bottom - r.top, SWP_NOZORDER);
+}
+
+static void SetTabStops(HWND list, const INT *stops, int count)
+{
+    SendMessageA(list, LB_SETTABSTOPS, (WPARAM)count, (LPARAM)stops);
+}
+
+void PlaceListPairs(HWND dialog)
+{
+    static const INT DetailsStops[] = {48, 68, 109, 133, 1000};
+    static const INT ShortStops[] = {0, 24, 1000, 1000};
+    const KeySelDialogState &d = KeySelDialog;
+    RECT client;
+    GetClientRect(dialog, &client);
+
+    PlaceUnderHeader(d.DetailsHeader, d.DetailsList, client.right);
+    SetTabStops(d.DetailsList, DetailsStops, 5);
+    SetTabStops(d.DetailsHeader, DetailsStops, 5);
+    PlaceUnderHeader(d.ShortHeader, d.ShortList, client.right - 2 * d.HalfWidthDiff);
+    SetTabStops(d.ShortList, ShortStops, 4);
+    SetTabStops(d.ShortHeader, ShortStops, 4);
+
+    // lines may be far wider than the lists: they scroll to three widths of the details list
+    int extent = 3 * WindowWidth(d.DetailsList);
+    SendMessageA(d.DetailsList, LB_SETHORIZONTALEXTENT, (WPARAM)extent, 0);
+    SendMessageA(d.ShortList, LB_SETHORIZONTALEXTENT, (WPARAM)extent, 0);
+}
+
+static void MoveControl(HWND dialog, int id, int dx)
+{
+    HWND control = GetDlgItem(dialog, id);
+    RECT r;
+    if (!control || !GetWindowRect(control, &r))
+        return;
+    MapWindowPoints(NULL, dialog, (POINT *)&r, 2);
+    MoveWindow(control, r.left + dx, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+// The dialog made narrower (dx < 0) or wider by 2 dx, about its middle, and every control
+// but the lists moved by dx.
+static void ChangeWidth(HWND dialog, int dx)
+{
+    RECT r;
+    GetWindowRect(dialog, &r);
+    MoveWindow(dialog, r.left - dx, r.top, r.right - r.left + 2 * dx, r.bottom - r.top, TRUE);
+    for (int id : MovedWithTheLayout)
+        MoveControl(dialog, id, dx);
+}
+
+static void ShowList(HWND list, HWND header, bool shown)
+{
+    ShowWindow(list, shown ? SW_SHOW : SW_HIDE);
+    EnableWindow(list, shown);
+    ShowWindow(header, shown ? SW_SHOW : SW_HIDE);
+}
+
+static void ShowPair(bool details)
+{
+    const KeySelDialogState &d = KeySelDialog;
+    ShowList(d.DetailsList, d.DetailsHeader, details);
+    ShowList(d.ShortList, d.ShortHeader, !details);
+}
+
+static void ShortLayout(HWND dialog)
+{
+    ShowPair(false);
+    ChangeWidth(dialog, -KeySelDialog.HalfWidthDiff);
+    SetDlgItemTextA(dialog, IDC_KEYSEL_LAYOUT, ShowDetailsText);
+}
+
+static void DetailsLayout(HWND dialog)
+{
+    ShowPair(true);
+    ChangeWidth(dialog, KeySelDialog.HalfWidthDiff);
+    SetDlgItemTextA(dialog, IDC_KEYSEL_LAYOUT, HideDetailsText);
+}
+
+void StartInShortLayout(HWND dialog)
+{
+    ShortLayout(dialog);
+    SetFocus(KeySelDialog.OkButton);
+}
+
+void SwitchLayout(HWND dialog)
+{
+    KeySelDialogState &d = KeySelDialog;
+    if (d.DetailsShown == 1) {
+        d.DetailsShown = 0;
+        ShortLayout(dialog);
+    } else {
+        d.DetailsShown = 1;
+        DetailsLayout(dialog);
+    }
+    // the layout button took the default look when pressed: OK is the default again
+    SendDlgItemMessageA(dialog, IDC_KEYSEL_LAYOUT, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    SendMessageA(dialog, DM_SETDEFID, IDOK, 0);
+    SendMessageA(d.OkButton, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    SetFocus(GetDlgItem(dialog, IDC_KEYSEL_SEARCH));
+}
+
+void RemoveIdeaButton(HWND dialog)
+{
+    HWND idea = GetDlgItem(dialog, IDC_KEYSEL_IDEA);
+    EnableWindow(idea, FALSE);
+    ShowWindow(idea, SW_HIDE);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    MoveWindow(dialog, r.left, r.top, r.right - r.left, r.bottom - r.top - IdeaRowPixels, TRUE);
+}
