@@ -460,6 +460,58 @@ LONG WINAPI KeySel(HWND parent, LONG unused, const char *title, LONG multiSelect
                    LONG flags, LONG extraButton, QelKeySelAfterCallback afterCallback);
 INT_PTR CALLBACK KeySelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+/* ---- key groups ----
+ *
+ * Named groups of keys and groups, kept in GROUPDEF.QEL in the directory of the GroupDefDir
+ * setting. FillListBoxWithGroups adds one line per group to a pair of lists ("group", or
+ * "groupx" when the group holds an expired, revoked, disabled or removed key) before the
+ * keys; FlagKeyMembers writes a status into a key's member records in every group;
+ * StartKeyGroups runs the modeless group definition dialog in its own message loop and
+ * returns when the dialog closes. One group operation at a time: StartKeyGroups and
+ * FlagKeyMembers bring up a busy prompt while the dialog or another FlagKeyMembers runs
+ * (QEL_GROUPS_BUSY_CANCELLED when the user cancels it).
+ */
+
+/* Called with a group's name after it was saved, or deleted, in the group dialog. */
+typedef void (CALLBACK *QelGroupCallback)(const char *groupName);
+
+#define QEL_GROUPS_BUSY_CANCELLED  26   /* the user cancelled the busy prompt */
+
+/* FillListBoxWithGroups results */
+#define QEL_GROUPS_LISTED           1
+#define QEL_GROUPS_NO_FILE          0   /* the group file could not be opened: nothing listed */
+
+/* FlagKeyMembers results (and QEL_GROUPS_BUSY_CANCELLED) */
+#define QEL_FLAG_CHANGED            1   /* member records changed, the group file replaced */
+#define QEL_FLAG_UNCHANGED          0   /* no member record matched, or a file could not be opened */
+
+/* StartKeyGroups results (and QEL_GROUPS_BUSY_CANCELLED) */
+#define QEL_GROUPS_CLOSED           1   /* the dialog has been closed */
+
+/* window and keyringList are not used. searchText (or NULL): only groups whose name holds
+ * it, ignoring case. settings->GroupDefDir names the group file's directory; the pointer
+ * is kept as the key lists' settings. */
+LONG WINAPI FillListBoxWithGroups(HWND window, HWND detailsList, HWND shortList,
+                                  const KeyringList *keyringList, const char *searchText,
+                                  const FrontEndOptions *settings);
+/* key->Data begins with the key's ID text (a record of a key line serves); the first (at
+ * most three) characters of status are written over the status of each of its member
+ * records, in every group. spare is not used. */
+LONG WINAPI FlagKeyMembers(const RecNode *key, const char *status, LONG spare,
+                           const FrontEndOptions *settings);
+/* The key selection dialog's own on-saved and on-deleted callbacks: its lists are filled
+ * again (the fill's result), or the deleted group's line is taken out of them. */
+LONG WINAPI AddGroupName(const char *groupName);
+void WINAPI DeleteGroup(const char *groupName);
+/* owner is disabled while the dialog runs. spare is not used. ringMode, keyringList,
+ * searchText, algorithmList and signerKeyId choose the keys listed, as for KeySel; they are
+ * put back as they were when the dialog closes. onSaved and onDeleted may be NULL. */
+LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringList *keyringList,
+                           const FrontEndOptions *settings, const char *searchText,
+                           const DWORD *algorithmList, const char *signerKeyId,
+                           QelGroupCallback onSaved, QelGroupCallback onDeleted);
+INT_PTR CALLBACK GroupDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 /* ---- pass phrases ----
  *
  * Modal dialogs that ask for a pass phrase once (sign, decrypt, unlock, custom prompts) or

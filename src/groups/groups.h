@@ -35,6 +35,17 @@ extern GroupFileState GroupFile;
 void BuildGroupFilePaths(const FrontEndOptions *options);                 // both paths
 void MakeGroupFilePath(char *out, size_t size, const char *dir, const char *fileName); // cut to fit
 
+// ---- one group operation at a time ----
+
+// Set while the group definition dialog is open or FlagKeyMembers runs: both rewrite the
+// group file, and the dialog's message loop lets the program call in again.
+extern LONG GroupsBusy;
+
+// Waits for GroupsBusy with the busy prompt (owned by owner, which may be null) and takes
+// it: QEL_OK, or QEL_GROUPS_BUSY_CANCELLED when the user cancelled.
+LONG WaitForGroupsBusy(HWND owner);
+void ReleaseGroupsBusy(void);
+
 // ---- the rewrite ----
 
 // A copy pass run by RewriteGroupFile: in is null when there is no group file yet. Setting

@@ -2,6 +2,7 @@
 // keyrings. Both use the one reader state; KeySelBusy keeps a second user out.
 #include <string.h>
 #include "qelw2x_32.h"
+#include "common/busy.h"
 #include "common/fileopen.h"
 #include "common/notify.h"
 #include "common/text.h"
@@ -19,15 +20,7 @@ static const char BusyText[] =
 
 LONG WaitForKeySelBusy(HWND owner)
 {
-    while (KeySelBusy) {
-        int answer = QelMessage(owner, BusyText, QEL_MESSAGE_CAPTION, QEL_MB_RETRYCANCEL | QEL_MB_ICONERROR);
-        if (answer == QEL_IDCANCEL)
-            return QEL_KEYSEL_BUSY_CANCELLED;
-        if (answer != QEL_IDRETRY)
-            break;
-    }
-    KeySelBusy = 1;
-    return QEL_OK;
+    return WaitForBusyFlag(&KeySelBusy, owner, BusyText, QEL_KEYSEL_BUSY_CANCELLED);
 }
 
 static bool IsInvalidStatus(const char *status)
