@@ -9,8 +9,8 @@
 //   - 1,000 groups of 20 members (18 keys, 2 member groups), choosing every tenth group and
 //     choosing all;
 //   - a chain 10,000 deep: group i holds group i+1 and a key; the first group is chosen;
-//   - the same chain with the key IDs in ascending order, which turns the selected-keys
-//     list's search tree into a chain of its own.
+//   - the same chain with the key IDs in ascending order, which would turn the selected-keys
+//     list's own search tree into a chain (the expansion finds duplicates in a set of its own).
 // Beside them, the expansion read pass by pass (the model of the tests) where it finishes
 // in reasonable time, and 20,000 group names in sorted order put into a record list with
 // FindAddTail and into the name table the expansion indexes groups with.

@@ -164,17 +164,48 @@ static int CompareIndex(const void *a, const void *b)
     return x < y ? -1 : x > y;
 }
 
-static void AddKeyMember(char *text, RecList *selectedKeys)
+// The chosen keys, with a set of their lines beside the list: SelectedKeys' own search tree
+// turns into a chain when key lines arrive in key ID order, and a deep expansion adds many.
+// The set points at the records' own bytes, which stay where they are until the list is freed.
+struct ChosenKeys {
+    RecList *list;
+    NameTable lines;
+    bool tableUsable;              // false once memory ran out: the list's own search is used
+};
+
+static void StartChosenKeys(ChosenKeys *keys, RecList *list)
+{
+    keys->list = list;
+    keys->tableUsable = NameTableStart(&keys->lines, (size_t)(list->Recs.Count > 0 ? list->Recs.Count : 0));
+    for (const RecNode *node = list->Recs.First; node && keys->tableUsable; node = node->Next)
+        if (node->Size > 0 && memchr(node->Data, '\0', (size_t)node->Size))
+            keys->tableUsable = NameTableAdd(&keys->lines, node->Data, 0) != NAME_NO_MEMORY;
+}
+
+static void AddChosenKey(ChosenKeys *keys, const char *line, size_t length)
+{
+    RecNode *node;
+    char *data;
+    if (!keys->tableUsable) {
+        FindAddTail(keys->list, line, (LONG)(length + 1), &node, &data);
+        return;
+    }
+    if (NameTableFind(&keys->lines, line) != NAME_ABSENT)
+        return;
+    if (AddRecAtTail(keys->list, line, (LONG)(length + 1)) != QEL_LIST_ADDED)
+        return;
+    keys->tableUsable = NameTableAdd(&keys->lines, keys->list->Recs.Last->Data, 0) != NAME_NO_MEMORY;
+}
+
+static void AddKeyMember(char *text, ChosenKeys *keys)
 {
     if (text[0] == '\t' || HasOldStatus(text))
         return;  // a continuation line, or a key that is not to be used
     size_t length = CutBeforeExpiry(text);
-    RecNode *node;
-    char *data;
-    FindAddTail(selectedKeys, text, (LONG)(length + 1), &node, &data);
+    AddChosenKey(keys, text, length);
 }
 
-static void ExpandGroup(const GroupImage *image, size_t g, GroupQueue *queue, RecList *selectedKeys)
+static void ExpandGroup(const GroupImage *image, size_t g, GroupQueue *queue, ChosenKeys *keys)
 {
     for (size_t i = image->groups[g].first; i < image->groups[g].end; i++) {
         unsigned char *rec = RecordAt(image, i);
@@ -182,18 +213,18 @@ static void ExpandGroup(const GroupImage *image, size_t g, GroupQueue *queue, Re
         if (SubOf(rec) == GROUP_SUB_GROUP)
             Meet(queue, image, DetailsGroupName(text));
         else
-            AddKeyMember(text, selectedKeys);
+            AddKeyMember(text, keys);
     }
 }
 
-static void ExpandQueued(const GroupImage *image, GroupQueue *queue, RecList *selectedKeys)
+static void ExpandQueued(const GroupImage *image, GroupQueue *queue, ChosenKeys *keys)
 {
     size_t start = 0;
     while (start < queue->count) {
         size_t end = queue->count;  // this generation; what it meets joins the next
         qsort(queue->order + start, end - start, sizeof *queue->order, CompareIndex);
         for (size_t i = start; i < end; i++)
-            ExpandGroup(image, queue->order[i], queue, selectedKeys);
+            ExpandGroup(image, queue->order[i], queue, keys);
         start = end;
     }
 }
@@ -207,8 +238,11 @@ ExpandResult ExpandGroupsInMemory(unsigned char *bytes, size_t size, const RecLi
     GroupQueue queue;
     ExpandResult result = EXPAND_NO_MEMORY;
     if (StartQueue(&queue, image.groupCount)) {
+        ChosenKeys keys;
+        StartChosenKeys(&keys, selectedKeys);
         MeetChosen(&queue, &image, chosenNames);
-        ExpandQueued(&image, &queue, selectedKeys);
+        ExpandQueued(&image, &queue, &keys);
+        NameTableFree(&keys.lines);
         result = EXPAND_DONE;
     }
     FreeQueue(&queue);
