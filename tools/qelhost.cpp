@@ -21,11 +21,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <string>
 #include <vector>
 #include "msgbox_answer.h"
 #include "qel_dll.h"
 #include "dialog_commands.h"
+#include "host_args.h"
 #include "settings_command.h"
 
 enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
@@ -59,16 +59,6 @@ static const char *ResultName(LONG result)
     case QEL_KEYSEL_BUSY_CANCELLED: return "busy, cancelled";
     default: return "unknown";
     }
-}
-
-// A whole decimal or 0x-hexadecimal number.
-static bool ParseNumber(const char *text, long *value)
-{
-    char *end;
-    if (!*text)
-        return false;
-    *value = strtol(text, &end, 0);
-    return *end == '\0';
 }
 
 // ---- list ----------------------------------------------------------------------------
@@ -105,28 +95,6 @@ static int CmdList(int argc, char **argv)
 }
 
 // ---- count ---------------------------------------------------------------------------
-
-// "1,2,3" into a zero-terminated list.
-static bool ParseAlgorithms(const char *text, std::vector<DWORD> *list)
-{
-    std::string item;
-    list->clear();
-    for (const char *p = text;; p++) {
-        if (*p == ',' || *p == '\0') {
-            long value;
-            if (!ParseNumber(item.c_str(), &value) || value <= 0)
-                return false;
-            list->push_back((DWORD)value);
-            item.clear();
-            if (*p == '\0')
-                break;
-        } else {
-            item += *p;
-        }
-    }
-    list->push_back(0);
-    return true;
-}
 
 static int CmdCount(int argc, char **argv)
 {
