@@ -8,10 +8,12 @@
 //   qelhost analyze FILE...             Analyze and IsTextFile, one line per file
 //   qelhost passphrase KIND [options]   a pass-phrase dialog, for a person at a display
 //   qelhost random BITS [options]       the random-bits dialog with a demonstration accumulator
+//   qelhost select [options] KEYRING... KeySel: the key selection dialog, the keys handed over
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
 // otherwise) and reported on stderr, except in the dialog commands, where a person answers
-// (their --type, --ok and --cancel-after do a person's part in the dialog itself).
+// (their --type, --ok and --cancel-after do a person's part in the dialog itself; select
+// answers them too when the host does the person's part).
 // Exit code: 0 done, 1 the library reported a failure, 2 bad arguments, 3 the DLL or an
 // export is missing.
 //
@@ -26,6 +28,7 @@
 #include "qel_dll.h"
 #include "dialog_commands.h"
 #include "host_args.h"
+#include "select_command.h"
 #include "settings_command.h"
 
 enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
@@ -226,6 +229,12 @@ static int CmdRandom(int argc, char **argv)
     return status == EXIT_USAGE ? Usage(argv[0]) : status;
 }
 
+static int CmdSelect(int argc, char **argv)
+{
+    int status = RunSelectCommand(Dll, argc, argv);
+    return status == EXIT_USAGE ? Usage(argv[0]) : status;
+}
+
 static int CmdHelp(int argc, char **argv)
 {
     if (argc == 1 || (argc == 2 && FindCommand(argv[1]))) {
@@ -256,6 +265,19 @@ static const Command Commands[] = {
      "the random-bits dialog; a demonstration accumulator prints every event. Once the dialog is "
      "up, --type types TEXT (one key press each) and --cancel-after presses Cancel MS later",
      CmdRandom, true},
+    {"select",
+     "[--secret] [--filter TEXT] [--alg 1,2] [--signer 0xKEYID] [--show-expired] [--show-disabled] "
+     "[--show-revoked] [--show-groups] [--fingerprint] [--button define-groups|copy|check|define-groups-off] "
+     "[--idea-button] [--short] [--bold] [--group-dir DIR] [--stop-after N] "
+     "[--type TEXT | --search TEXT] [--print] [--pick 0,2] [--ok | --idea | --extra] [--cancel-after MS] KEYRING...",
+     "KeySel on the keyrings, in order: the recipients (public keys, several; --secret: the key to sign "
+     "with, one), with the settings GetIniData reads and the group file in DIR (else the settings' "
+     "GroupDefDir, else the first keyring's folder); prints each key the result callback receives "
+     "(the callback answers 0 to the Nth with --stop-after), each after-callback call in fingerprint "
+     "mode, and the result. Once the dialog is up, --type types TEXT into the search field (--search "
+     "then presses Search), --print prints the shown list's lines, --pick chooses lines by index, "
+     "--ok, --idea or --extra presses that button and --cancel-after presses Cancel MS later",
+     CmdSelect, true},
     {"help", "[COMMAND]", "this text", CmdHelp, false},
 };
 
