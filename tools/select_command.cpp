@@ -114,10 +114,10 @@ static bool ParseValueOption(const char *option, const char *value, SelectOption
     else if (strcmp(option, "--stop-after") == 0)
         return ParseNumber(value, &o->stopAfter) && o->stopAfter > 0;
     else if (strcmp(option, "--type") == 0 || strcmp(option, "--search") == 0) {
-        if (o->typed || !*value)
+        if (o->typed || !*value)  // one text; typing nothing would leave OK as it is
             return false;
         o->typed = value;
-        o->runSearch = option[2] == 's';
+        o->runSearch = strcmp(option, "--search") == 0;
     } else if (strcmp(option, "--pick") == 0)
         return ParseNumberList(value, 0, &o->picks);
     else if (strcmp(option, "--cancel-after") == 0) {
