@@ -234,6 +234,8 @@ select_case 0 "$(lines \
     'line 0: 0x4E1D1008	4096	2012/02/29	es    	Heidi Longterm <heidi@example.de>	Never' \
     'line 1: 				Heidi L. <hl@example.de>' "$heidi" 'result 0 (ok)')" --search heidi --print --pick 1 --ok "$pub"
 select_case 0 "$(lines "$bob" 'result 0 (ok)')" --filter 0xB0B0B002 --pick 0 --ok "$pub"
+# with the groups asked for (no group's name holds the search text)
+select_case 0 "$(lines "$heidi" 'result 0 (ok)')" --show-groups --search heidi --pick 1 --ok "$pub"
 # the ways it ends without keys
 select_case 1 'result 5 (cancelled)' --cancel-after 0 "$pub"
 select_case 1 'result 18 (IDEA only chosen)' --pick 0 --idea "$pub"
