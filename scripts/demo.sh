@@ -31,3 +31,9 @@ host analyze sample/analyze/*
 host passphrase sign-file --type 'correct horse' --ok
 host passphrase access --again --type secret --ok
 host random 24 --type qwer
+# Key selection: the host shows the list it sees, picks lines by index and presses OK (or
+# runs a search first); each key handed to the result callback is printed. The single
+# secret key that matches is chosen without a dialog.
+host select --print --pick 0,2 --ok sample/pubring.pkr
+host select --search heidi --pick 0 --ok sample/pubring.pkr
+host select --secret --alg 3 sample/secring.skr

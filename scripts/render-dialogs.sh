@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Pictures of the DLL's dialogs as a person sees them: the host program brings each one up
-# (qelhost passphrase KIND ... or qelhost random BITS ...) on a virtual X screen, types a
-# sample phrase into it (--type), and the dialog is cut out to OUT_DIR/NAME.png; then the
-# host presses Cancel (--cancel-after).
+# (qelhost passphrase KIND ..., qelhost random BITS ... or qelhost select ...) on a virtual
+# X screen, types a sample phrase into the pass-phrase and random-bits dialogs (--type),
+# picks lines or types a search in the key selection dialog as its row says, and the dialog
+# is cut out to OUT_DIR/NAME.png; then the host presses Cancel (--cancel-after).
 #   scripts/render-dialogs.sh [-b BUILD_DIR] [-o OUT_DIR] all | NAME...
 # Defaults: BUILD_DIR build, OUT_DIR docs/dialogs. Needs a built tree (scripts/build.sh).
 #
@@ -15,7 +16,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # The typed sample (a sample, not anyone's pass phrase: the host never prints it).
 sample='correct horse'
-# picture name | qelhost arguments; every picture has the sample typed in
+# picture name | qelhost arguments; the pass-phrase and random-bits pictures have the sample
+# typed in, the key selection pictures do what their arguments say (keyrings are given from
+# the source tree's top)
 pictures=(
     "passphrase-sign-file|passphrase sign-file"
     "passphrase-sign-file-shown|passphrase sign-file --show"
@@ -36,6 +39,10 @@ pictures=(
     "passphrase-idea-encrypt-shown|passphrase idea-encrypt --show"
     "passphrase-sign-file-shown-bold|passphrase sign-file --show --bold"
     "random-bits|random 128"
+    "keysel-recipients|select --idea-button --button define-groups --pick 0,2 sample/pubring.pkr"
+    "keysel-recipients-short|select --short --idea-button --button define-groups --pick 0,2 sample/pubring.pkr"
+    "keysel-signing-key|select --secret --pick 5 sample/secring.skr"
+    "keysel-search|select --idea-button --button define-groups --type heidi sample/pubring.pkr"
 )
 # How long a dialog stays up (the host presses Cancel then), and how long after it appears
 # it is captured: the typing comes at once, the rest is painting.
@@ -147,9 +154,15 @@ host_window() {
 }
 
 failed=0
+cd "$root"
 for name in $names; do
     read -r -a args <<<"$(arguments_of "$name")"
-    wine "$build/bin/qelhost.exe" "${args[@]}" --type "$sample" --cancel-after $hold_ms \
+    case ${args[0]} in
+    # the key selection's options come before its keyrings, which end its arguments
+    select) command=(select --cancel-after $hold_ms "${args[@]:1}") ;;
+    *) command=("${args[@]}" --type "$sample" --cancel-after $hold_ms) ;;
+    esac
+    wine "$build/bin/qelhost.exe" "${command[@]}" \
         >"$work/out" 2>&1 </dev/null &
     pid=$!
     geometry=""

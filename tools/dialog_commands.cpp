@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "dialog_commands.h"
+#include "dialog_driving.h"
 
 enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
 
@@ -24,92 +25,26 @@ struct DialogOptions {
     LONG minLength = 8, minNonLetters = 1;
 };
 
-// What the host does in the library's dialog for the person, in this order: type, press
-// OK, press Cancel later. Thread timers run it from inside the dialog's own modal loop; the
-// library's dialog is the thread's active window once it is up.
-static struct {
-    const DialogOptions *options;
-    HWND dialog;
-    UINT_PTR upTimer, cancelTimer;
-} Driver;
+// What the host does in the library's dialog for the person, once it is up, in this order:
+// type, press OK, press Cancel later.
+static const DialogOptions *Driving;
 
-// An ended dialog (the random-bits dialog ends by itself when enough bits came) is hidden
-// until its modal loop returns: nothing more is sent to it.
-static bool StillUp(HWND dialog)
+static void ActForPerson(HWND dialog)
 {
-    return IsWindow(dialog) && IsWindowVisible(dialog);
-}
-
-// Each character as a keyboard gives it to the focused control: WM_KEYDOWN with the key's
-// virtual-key code and scan code (what the random-bits dialog hands its accumulator), then
-// WM_CHAR (what the edit control shows, as blanks in a hidden entry).
-enum { KeyPressedOnce = 1, ScanCodeShift = 16 };  // in a key message's key data
-
-static void TypeText(HWND dialog, const char *text)
-{
-    for (const char *p = text; *p && StillUp(dialog); p++) {
-        HWND focus = GetFocus();
-        if (!focus)
-            return;
-        SHORT key = VkKeyScanA(*p);
-        if (key != -1) {
-            UINT vk = LOBYTE(key);
-            LPARAM data = KeyPressedOnce | (LPARAM)(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << ScanCodeShift);
-            SendMessageA(focus, WM_KEYDOWN, vk, data);
-            if (!StillUp(dialog))
-                return;
-            SendMessageA(focus, WM_CHAR, (BYTE)*p, data);
-        } else {
-            SendMessageA(focus, WM_CHAR, (BYTE)*p, 1);
-        }
-    }
-}
-
-static void CALLBACK PressCancel(HWND, UINT, UINT_PTR id, DWORD)
-{
-    KillTimer(NULL, id);
-    Driver.cancelTimer = 0;
-    if (StillUp(Driver.dialog))
-        PostMessageA(Driver.dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
-static void CALLBACK DialogUp(HWND, UINT, UINT_PTR id, DWORD)
-{
-    // a modal dialog shows itself once its message queue is first empty: until then the
-    // timer comes again
-    HWND dialog = GetActiveWindow();
-    if (!dialog || !IsWindowVisible(dialog))
-        return;
-    KillTimer(NULL, id);
-    Driver.upTimer = 0;
-    Driver.dialog = dialog;
-    // The dialog is the active window, but on a screen without a window manager (as when
-    // the pictures are taken) nothing draws its caption active: it is drawn so here.
-    SendMessageA(dialog, WM_NCACTIVATE, TRUE, 0);
-    const DialogOptions &o = *Driver.options;
+    const DialogOptions &o = *Driving;
     if (o.type)
         TypeText(dialog, o.type);
     if (o.ok && StillUp(dialog))
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     if (o.cancelAfter >= 0)
-        Driver.cancelTimer = SetTimer(NULL, 0, (UINT)o.cancelAfter, PressCancel);
+        PressCancelLater(dialog, o.cancelAfter);
 }
 
 static void StartDriving(const DialogOptions &options)
 {
-    Driver.options = &options;
-    Driver.dialog = NULL;
-    Driver.cancelTimer = 0;
-    Driver.upTimer = options.type || options.ok || options.cancelAfter >= 0 ? SetTimer(NULL, 0, 0, DialogUp) : 0;
-}
-
-static void StopDriving(void)
-{
-    if (Driver.upTimer)  // the dialog never came up
-        KillTimer(NULL, Driver.upTimer);
-    if (Driver.cancelTimer)
-        KillTimer(NULL, Driver.cancelTimer);
-    Driver.upTimer = Driver.cancelTimer = 0;
+    Driving = &options;
+    if (options.type || options.ok || options.cancelAfter >= 0)
+        ActWhenDialogUp(ActForPerson);
 }
 
 // The options of both commands; --show, --again, --min and --ok only with a pass phrase.
@@ -233,7 +168,7 @@ int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
     LONG length = 0;
     StartDriving(options);
     LONG result = kind->ask(dll, options, buffer, sizeof buffer, &length);
-    StopDriving();
+    StopActing();
     // the pass phrase itself is never printed: only that one came, and its length
     SecureZeroMemory(buffer, sizeof buffer);
     printf("result %ld (%s), length %ld\n", (long)result, PassphraseResultName(result), (long)length);
@@ -276,7 +211,7 @@ int RunRandomCommand(const QelDll &dll, int argc, char **argv)
     DemoBitsNeeded = bits;
     StartDriving(options);
     LONG result = dll.QELW_Rand_Accum(bits, DemoAccumulator, NULL);
-    StopDriving();
+    StopActing();
     printf("result %ld (%s)\n", (long)result,
            result == QEL_RAND_DONE ? "enough bits" : result == QEL_RAND_CANCELLED ? "cancelled" : "no dialog");
     return result == QEL_RAND_DONE ? EXIT_DONE : EXIT_FAILED;

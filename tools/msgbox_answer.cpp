@@ -19,6 +19,30 @@ static BOOL CALLBACK FindText(HWND child, LPARAM found)
     return TRUE;
 }
 
+// A message box holds only statics (its icon and text) and buttons; the library's own
+// dialogs, which the host does not answer, have lists and entries too.
+static BOOL CALLBACK FindOtherControl(HWND child, LPARAM found)
+{
+    char cls[16] = "";
+    GetClassNameA(child, cls, sizeof cls);
+    if (_stricmp(cls, "Static") != 0 && _stricmp(cls, "Button") != 0) {
+        *(bool *)found = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+static bool IsMessageBox(HWND window)
+{
+    char cls[16] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    if (strcmp(cls, "#32770") != 0)
+        return false;
+    bool other = false;
+    EnumChildWindows(window, FindOtherControl, (LPARAM)&other);
+    return !other;
+}
+
 static void Report(HWND box, int answer)
 {
     char caption[256] = "";
@@ -46,10 +70,8 @@ static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam)
 {
     if (code == HCBT_ACTIVATE) {
         HWND window = (HWND)wParam;
-        char cls[16] = "";
-        GetClassNameA(window, cls, sizeof cls);
         // activation comes again when a box regains the focus: answer each box once
-        if (strcmp(cls, "#32770") == 0 && !GetPropA(window, "QelAnswered")) {
+        if (IsMessageBox(window) && !GetPropA(window, "QelAnswered")) {
             SetPropA(window, "QelAnswered", (HANDLE)1);
             int answer = GetDlgItem(window, IDCANCEL) ? IDCANCEL : IDOK;
             Report(window, answer);

@@ -1,7 +1,8 @@
 // Answers the library's message boxes for a console program run without anyone at the
 // screen (under Wine with no display a box would wait forever).
 //
-// A CBT hook on the calling thread sees every message box as it is activated, reports its
+// A CBT hook on the calling thread sees every message box as it is activated (a dialog of
+// statics and buttons only: the library's own dialogs are left alone), reports its
 // caption and text on stderr and presses Cancel where the box has one, OK otherwise: the
 // retry and busy prompts give up, notices are acknowledged.
 #ifndef QEL_TOOLS_MSGBOX_ANSWER_H

@@ -16,6 +16,7 @@
     X(KeySelGetNextKey)     \
     X(KeySelCloseKeyRing)   \
     X(CountKeys)            \
+    X(KeySel)               \
     X(StartList)            \
     X(FreeList)             \
     X(RecCount)             \

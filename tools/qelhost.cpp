@@ -8,10 +8,12 @@
 //   qelhost analyze FILE...             Analyze and IsTextFile, one line per file
 //   qelhost passphrase KIND [options]   a pass-phrase dialog, for a person at a display
 //   qelhost random BITS [options]       the random-bits dialog with a demonstration accumulator
+//   qelhost select [options] KEYRING... KeySel: the key selection dialog, the keys handed over
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
 // otherwise) and reported on stderr, except in the dialog commands, where a person answers
-// (their --type, --ok and --cancel-after do a person's part in the dialog itself).
+// (their --type, --ok and --cancel-after do a person's part in the dialog itself; select
+// answers them too when the host does the person's part).
 // Exit code: 0 done, 1 the library reported a failure, 2 bad arguments, 3 the DLL or an
 // export is missing.
 //
@@ -21,11 +23,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <string>
 #include <vector>
 #include "msgbox_answer.h"
 #include "qel_dll.h"
 #include "dialog_commands.h"
+#include "host_args.h"
+#include "select_command.h"
 #include "settings_command.h"
 
 enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
@@ -59,16 +62,6 @@ static const char *ResultName(LONG result)
     case QEL_KEYSEL_BUSY_CANCELLED: return "busy, cancelled";
     default: return "unknown";
     }
-}
-
-// A whole decimal or 0x-hexadecimal number.
-static bool ParseNumber(const char *text, long *value)
-{
-    char *end;
-    if (!*text)
-        return false;
-    *value = strtol(text, &end, 0);
-    return *end == '\0';
 }
 
 // ---- list ----------------------------------------------------------------------------
@@ -105,28 +98,6 @@ static int CmdList(int argc, char **argv)
 }
 
 // ---- count ---------------------------------------------------------------------------
-
-// "1,2,3" into a zero-terminated list.
-static bool ParseAlgorithms(const char *text, std::vector<DWORD> *list)
-{
-    std::string item;
-    list->clear();
-    for (const char *p = text;; p++) {
-        if (*p == ',' || *p == '\0') {
-            long value;
-            if (!ParseNumber(item.c_str(), &value) || value <= 0)
-                return false;
-            list->push_back((DWORD)value);
-            item.clear();
-            if (*p == '\0')
-                break;
-        } else {
-            item += *p;
-        }
-    }
-    list->push_back(0);
-    return true;
-}
 
 static int CmdCount(int argc, char **argv)
 {
@@ -258,6 +229,12 @@ static int CmdRandom(int argc, char **argv)
     return status == EXIT_USAGE ? Usage(argv[0]) : status;
 }
 
+static int CmdSelect(int argc, char **argv)
+{
+    int status = RunSelectCommand(Dll, argc, argv);
+    return status == EXIT_USAGE ? Usage(argv[0]) : status;
+}
+
 static int CmdHelp(int argc, char **argv)
 {
     if (argc == 1 || (argc == 2 && FindCommand(argv[1]))) {
@@ -288,6 +265,19 @@ static const Command Commands[] = {
      "the random-bits dialog; a demonstration accumulator prints every event. Once the dialog is "
      "up, --type types TEXT (one key press each) and --cancel-after presses Cancel MS later",
      CmdRandom, true},
+    {"select",
+     "[--secret] [--filter TEXT] [--alg 1,2] [--signer 0xKEYID] [--show-expired] [--show-disabled] "
+     "[--show-revoked] [--show-groups] [--fingerprint] [--button define-groups|copy|check|define-groups-off] "
+     "[--idea-button] [--short] [--bold] [--group-dir DIR] [--stop-after N] "
+     "[--type TEXT | --search TEXT] [--print] [--pick 0,2] [--ok | --idea | --extra] [--cancel-after MS] KEYRING...",
+     "KeySel on the keyrings, in order: the recipients (public keys, several; --secret: the key to sign "
+     "with, one), with the settings GetIniData reads and the group file in DIR (else the settings' "
+     "GroupDefDir, else the first keyring's folder); prints each key the result callback receives "
+     "(the callback answers 0 to the Nth with --stop-after), each after-callback call in fingerprint "
+     "mode, and the result. Once the dialog is up, --type types TEXT into the search field (--search "
+     "then presses Search), --print prints the shown list's lines, --pick chooses lines by index, "
+     "--ok, --idea or --extra presses that button and --cancel-after presses Cancel MS later",
+     CmdSelect, true},
     {"help", "[COMMAND]", "this text", CmdHelp, false},
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The host program on the sample keyrings and the sample files of sample/analyze, end to
-# end: the DLL loaded by name, the exports called as the main program calls them, and the
-# sample keyrings holding what mksample.cpp says they hold.
+# The host program on the sample keyrings, the sample group file and the sample files of
+# sample/analyze, end to end: the DLL loaded by name, the exports called as the main program
+# calls them, and the samples holding what mksample.cpp and mkgroups.cpp say they hold.
 #
 #   tools/qelhost_sample_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -196,10 +196,102 @@ for typed in ab abcd; do
         'result 0 (enough bits)')" random 12 --type $typed
 done
 
+# ---- select: KeySel on the sample keyrings, the host picking lines and pressing buttons ----
+# Shown by default (public keys): 0 Alice, 1 Alice at work, 2 Bob, 3-5 Carol, 6 Grace,
+# 7 Heidi, 8 Heidi L. Secret keys: 0-1 Alice, 2-4 Carol, 5-6 Heidi (Dave's has expired).
+alice='0xA11CE001	Alice Example <alice@example.org>'
+bob='0xB0B0B002	Bob Builder <bob@example.net>'
+carol='0xCA401003	Carol Signer <carol@example.com>'
+grace='0x64ACE007	Grace Withdrawn <grace@example.org>'
+heidi='0x4E1D1008	Heidi Longterm <heidi@example.de>'
+lines() { printf '%s\n' "$@"; }
+
+# select_case EXIT EXPECTED_STDOUT ARGUMENT... (the keyrings are the last arguments)
+select_case() {
+    local want_status=$1 want=$2
+    shift 2
+    actual=$(host select "$@" 2>/dev/null)
+    status=$?
+    [ "$status" = "$want_status" ] && [ "$actual" = "$want" ] ||
+        fail "select $*: exit $status:$(diff <(echo "$want") <(echo "$actual"))"
+}
+pub=$sample/pubring.pkr
+sec=$sample/secring.skr
+# chosen lines, in list order, one hand-over per key with its first user ID
+select_case 0 "$(lines "$alice" "$bob" 'result 0 (ok)')" --pick 2,0 --ok "$pub"
+select_case 0 "$(lines "$alice" "$heidi" 'result 0 (ok)')" --short --pick 1,8,7 --ok "$pub"
+select_case 0 "$(lines "$alice" 'result 0 (ok)')" --stop-after 1 --pick 0,2 --ok "$pub"
+select_case 0 "$(lines "$alice" "$grace" 'result 0 (ok)')" --button copy --pick 0,6 --extra "$pub"
+select_case 0 'result 0 (ok)' --button check --pick 0 --extra "$pub"
+# fingerprint mode: each press hands over and calls the after-callback; the dialog stays
+select_case 1 "$(lines "$alice" "$carol" after-callback 'result 5 (cancelled)')" \
+    --fingerprint --pick 0,3 --ok --cancel-after 300 "$pub"
+# the secret keys: one chosen in the dialog; the only one that matches, without a dialog
+select_case 0 "$(lines "$heidi" 'result 0 (ok)')" --secret --pick 4,5 --ok "$sec"
+select_case 0 "$(lines "$carol" 'result 0 (ok)')" --secret --alg 3 "$sec"
+# a search typed and run: the lines it leaves, then the pick among them
+select_case 0 "$(lines \
+    'line 0: 0x4E1D1008	4096	2012/02/29	es    	Heidi Longterm <heidi@example.de>	Never' \
+    'line 1: 				Heidi L. <hl@example.de>' "$heidi" 'result 0 (ok)')" --search heidi --print --pick 1 --ok "$pub"
+select_case 0 "$(lines "$bob" 'result 0 (ok)')" --filter 0xB0B0B002 --pick 0 --ok "$pub"
+# with the groups asked for (no group's name holds the search text)
+select_case 0 "$(lines "$heidi" 'result 0 (ok)')" --show-groups --search heidi --pick 1 --ok "$pub"
+# the ways it ends without keys
+select_case 1 'result 5 (cancelled)' --cancel-after 0 "$pub"
+select_case 1 'result 18 (IDEA only chosen)' --pick 0 --idea "$pub"
+select_case 1 'result 7 (no matching key)' --secret --filter nobody "$sec"
+select_case 1 'result 3 (algorithm outside 1 to 4)' --alg 1,5 "$pub"
+select_case 1 'result 4 (no keyring path)' ''
+# OK with nothing chosen, a missing keyring: the library's notices, answered by the host
+actual=$(host select --ok --cancel-after 200 "$pub" 2>&1)
+[ "$actual" = "$(lines 'qelhost: message box [] You must select at least one key -> OK' 'result 5 (cancelled)')" ] ||
+    fail "select with nothing chosen: $actual"
+actual=$(host select --cancel-after 0 "$sample/missing.pkr" 2>&1)
+case "$actual" in
+*"message box ["*"] "*"missing.pkr -> OK"*"result 7 (no matching key)") ;;
+*) fail "select missing keyring: $actual" ;;
+esac
+
+# ---- the sample group file: every key member is a line the key list shows, and every group
+# member names a group of the file, marked "groupx" when that group holds an old key ----
+shown=$(host select --show-expired --show-disabled --show-revoked --print --cancel-after 0 "$pub" 2>/dev/null |
+    sed -n 's/^line [0-9]*: //p')
+# one line per record: kind and sub, a bar, the text
+records=$(od -An -v -tu1 "$sample/GROUPDEF.QEL" | awk '
+    { for (i = 1; i <= NF; i++) b[n++] = $i }
+    END {
+        for (at = 0; at + 4 <= n; at += size) {
+            size = b[at] + 256 * b[at + 1]
+            if (size < 5) break
+            text = ""
+            for (i = at + 4; i < at + size - 1; i++) text = text sprintf("%c", b[i])
+            printf "%c%c|%s\n", b[at + 2], b[at + 3], text
+        }
+    }')
+[ "$(grep -c '^PG|' <<<"$records")" = 4 ] || fail "group file: $(grep '^PG|' <<<"$records" | tr '\n' ' ')"
+while IFS= read -r record; do
+    grep -qxF -- "${record#MK|}" <<<"$shown" || fail "group file: no such key line: ${record#MK|}"
+done < <(grep '^MK|' <<<"$records")
+marks=$(awk -F'|' '
+    $1 == "PG" { group = $2; names[group] = 1 }
+    $1 == "MK" { split($2, column, "\t"); if (substr(column[4], 4) ~ /^(exp|rev|dis|rem)$/) old[group] = 1 }
+    $1 == "MG" { member[++m] = $2 }
+    END {
+        for (i = 1; i <= m; i++) {
+            split(member[i], column, "\t")
+            want = old[column[5]] ? "groupx" : "group "
+            if (!(column[5] in names) || column[4] != want) print "bad member: " member[i]
+        }
+    }' <<<"$records")
+[ -z "$marks" ] || fail "group file: $marks"
+
 # ---- bad arguments: usage on stderr, exit 2 ----
 for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "analyze" \
             "passphrase" "passphrase nosuch" "passphrase access --min 8" "passphrase access --cancel-after x" "passphrase access --type" \
-            "random" "random 0" "random 8 --bogus" "random 8 --type" "random 8 --ok" "random 8 --show" "nosuch"; do
+            "random" "random 0" "random 8 --bogus" "random 8 --type" "random 8 --ok" "random 8 --show" \
+            "select" "select --ok" "select --pick 1,x a" "select --pick -1 a" "select --extra a" "select --ok --idea a" \
+            "select --button nosuch a" "select --search a --type b c" "select --stop-after 0 a" "select --cancel-after -1 a" \
+            "select --alg 0 a" "select --bogus a" "nosuch"; do
     # shellcheck disable=SC2086
     err=$(host $args 2>&1 >/dev/null)
     status=$?

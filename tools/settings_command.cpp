@@ -119,35 +119,41 @@ static void PrintList(const QelDll &dll, const char *name, RecList *list)
         printf("  \"%s\"\n", data);
 }
 
+LONG ReadHostSettings(const QelDll &dll, HostSettings *s)
+{
+    dll.StartList(&s->pubRings, 1024);
+    dll.StartList(&s->secRings, 1024);
+    dll.StartList(&s->notaries, 1024);
+    return dll.GetIniData(GetModuleHandleA(NULL), NULL, QEL_VERSION_TEXT, &s->engine, &s->frontEnd,
+                          &s->pubRings, &s->secRings, &s->notaries, &s->strings);
+}
+
+void FreeHostSettings(const QelDll &dll, HostSettings *s)
+{
+    dll.FreeList(&s->pubRings);
+    dll.FreeList(&s->secRings);
+    dll.FreeList(&s->notaries);
+}
+
 LONG PrintSettings(const QelDll &dll)
 {
-    static EngineOptions engine;
-    static FrontEndOptions frontEnd;
-    static IniStrings strings;
-    RecList pub = {}, sec = {}, notary = {};
-    dll.StartList(&pub, 1024);
-    dll.StartList(&sec, 1024);
-    dll.StartList(&notary, 1024);
-
-    LONG result = dll.GetIniData(GetModuleHandleA(NULL), NULL, QEL_VERSION_TEXT, &engine,
-                             &frontEnd, &pub, &sec, &notary, &strings);
+    static HostSettings settings;  // the text fields point into it
+    LONG result = ReadHostSettings(dll, &settings);
     if (result == QEL_INI_FILLED) {
         printf("EngineOptions:\n");
         for (const Field &f : EngineFields)
-            PrintField((const char *)&engine, f);
+            PrintField((const char *)&settings.engine, f);
         printf("FrontEndOptions:\n");
         for (const Field &f : FrontEndFields)
-            PrintField((const char *)&frontEnd, f);
+            PrintField((const char *)&settings.frontEnd, f);
         printf("IniStrings:\n");
         for (const auto &b : StringBuffers)
             printf("  %s[%u] = \"%.*s\"\n", b.name, (unsigned)b.size, (int)b.size,
-                   (const char *)&strings + b.offset);
-        PrintList(dll, "PubRingList", &pub);
-        PrintList(dll, "SecRingList", &sec);
-        PrintList(dll, "NotaryList", &notary);
+                   (const char *)&settings.strings + b.offset);
+        PrintList(dll, "PubRingList", &settings.pubRings);
+        PrintList(dll, "SecRingList", &settings.secRings);
+        PrintList(dll, "NotaryList", &settings.notaries);
     }
-    dll.FreeList(&pub);
-    dll.FreeList(&sec);
-    dll.FreeList(&notary);
+    FreeHostSettings(dll, &settings);
     return result;
 }

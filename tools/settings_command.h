@@ -1,9 +1,23 @@
 // qelhost settings: GetIniData with the version handshake, and every field of the three
-// settings records printed by name.
+// settings records printed by name; the records themselves for the commands that need them.
 #ifndef QEL_TOOLS_SETTINGS_COMMAND_H
 #define QEL_TOOLS_SETTINGS_COMMAND_H
 
 #include "qel_dll.h"
+
+// The settings records as the main program keeps them: GetIniData fills them at its start,
+// and the text fields of FrontEndOptions point into strings.
+struct HostSettings {
+    EngineOptions engine;
+    FrontEndOptions frontEnd;
+    IniStrings strings;
+    RecList pubRings, secRings, notaries;
+};
+
+// GetIniData with the version handshake, the three lists started first; its result.
+// Needs GetIniData and StartList. FreeHostSettings (FreeList) frees the lists again.
+LONG ReadHostSettings(const QelDll &dll, HostSettings *settings);
+void FreeHostSettings(const QelDll &dll, HostSettings *settings);
 
 // Prints the records to stdout; returns GetIniData's result. Needs GetIniData and the
 // record-list exports.
