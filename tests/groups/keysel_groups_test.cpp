@@ -222,3 +222,15 @@ TEST_F(KeySelGroupsTest, WithoutTheDialogTheCallbacksTouchNoLists)
         KeySelBusy = 0;
     }
 }
+
+// The groups' fill holds and draws a shown list itself; the keys' fill holds it again after.
+TEST_F(KeySelGroupsTest, AShownListIsHeldForGroupsAndKeys)
+{
+    ShowWindow(details, SW_SHOWNA);
+    ListWatch watch(details, shortList);
+    ASSERT_TRUE(watch.ok());
+    EXPECT_EQ(FillKeys(), QEL_KEYS_LISTED);
+    EXPECT_EQ(watch.lists[0].adds, 5);
+    EXPECT_EQ(watch.lists[0].addedWhileDrawing, 0);
+    EXPECT_TRUE(watch.lists[0].drawing);
+}
