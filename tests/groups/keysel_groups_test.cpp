@@ -167,8 +167,10 @@ TEST_F(KeySelGroupsTest, AddGroupNameRefillsBothLists)
     EXPECT_EQ(DialogLists(),
               Joined(GroupLines({{"Friends", false}, {"New", false}, {"Work", false}}), Joined(AliceLines(), BobLines())));
 
+    // as the group dialog calls it, through its callback type
     SetSearchText("bob");
-    EXPECT_EQ(AddGroupName("New"), QEL_KEYS_LISTED);
+    QelGroupCallback onSaved = KeySelGroupSaved;
+    onSaved("New");
     EXPECT_EQ(DialogLists(), BobLines());
     EXPECT_STREQ(ReaderState.Filters.SearchText, "bob");
 
