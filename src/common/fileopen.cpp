@@ -39,7 +39,9 @@ static int AskToRetry(const char *path)
         strncat(text, path, room);
         strcat(text, PromptTail);
     }
-    int answer = QelMessage(OwnerWindow, text, "QEL File Open Message", QEL_MB_OKCANCEL);
+    // a window that has gone since it was set can own nothing: the box would not come up
+    HWND owner = OwnerWindow && IsWindow(OwnerWindow) ? OwnerWindow : NULL;
+    int answer = QelMessage(owner, text, "QEL File Open Message", QEL_MB_OKCANCEL);
     if (text != fallback)
         free(text);
     return answer;
@@ -62,7 +64,8 @@ FILE *OpenFileWithRetry(const char *path, const char *mode)
             return stream;
         if (errno != EACCES || IsDirectory(path))
             return NULL;
-        if (AskToRetry(path) == QEL_IDCANCEL)
+        // only OK tries again: a box that could not be shown (0) must not retry for ever
+        if (AskToRetry(path) != QEL_IDOK)
             return NULL;
     }
 }

@@ -4,6 +4,7 @@
 #include "keysel/keysel.h"
 #include "common/fileopen.h"
 #include "common/module.h"
+#include "common/text.h"
 #include "common/dialog_start.h"
 #include "keyring/enumerate.h"
 #include "keyring/reader.h"
@@ -11,9 +12,6 @@
 #include "resources/resource.h"
 
 KeySelDialogState KeySelDialog;
-
-// Algorithm numbers a caller may ask for.
-enum { FIRST_ALGORITHM = 1, LAST_ALGORITHM = 4 };
 
 // 0 when the arguments will do, else the result that refuses them.
 static LONG CheckArguments(LONG ringMode, const KeyringList *keyringList, const FrontEndOptions *options,
@@ -26,7 +24,7 @@ static LONG CheckArguments(LONG ringMode, const KeyringList *keyringList, const 
     if (!keyringList->Data || keyringList->Data[0] == '\0')
         return QEL_KEYSEL_NO_KEYRING_PATH;
     for (const DWORD *a = algorithmList; *a; a++)
-        if (*a < FIRST_ALGORITHM || *a > LAST_ALGORITHM)
+        if (*a < KEYSEL_FIRST_ALGORITHM || *a > KEYSEL_LAST_ALGORITHM)
             return QEL_KEYSEL_BAD_ALGORITHM;
     return QEL_OK;
 }
@@ -68,6 +66,33 @@ static LONG RunDialog(HWND parent, LONG multiSelect)
     return result;
 }
 
+// The checked algorithm list (each entry 1 to 4) into the state's own copy, each algorithm
+// once: the same keys pass the filter.
+static const uint32_t *KeepAlgorithms(const DWORD *algorithmList)
+{
+    uint32_t *kept = KeySelDialog.Algorithms;
+    size_t n = 0;
+    for (const DWORD *a = algorithmList; *a; a++) {
+        size_t i = 0;
+        while (i < n && kept[i] != *a)
+            i++;
+        if (i == n && n < KEYSEL_ALGORITHM_COUNT)
+            kept[n++] = *a;
+    }
+    kept[n] = 0;
+    return kept;
+}
+
+// The signer into the state's own copy (null stays null; a longer text is cut, and could
+// match no key ID either way).
+static const char *KeepSigner(const char *signerKeyId)
+{
+    if (!signerKeyId)
+        return NULL;
+    CopyText(KeySelDialog.SignerKeyId, signerKeyId, sizeof KeySelDialog.SignerKeyId);
+    return KeySelDialog.SignerKeyId;
+}
+
 static void StoreArguments(LONG ringMode, const char *title, const KeyringList *keyringList, const FrontEndOptions *options,
                            const char *searchText, const DWORD *algorithmList, const char *signerKeyId,
                            LONG ideaButton, LONG showDetails, QelKeySelResultCallback resultCallback,
@@ -82,9 +107,9 @@ static void StoreArguments(LONG ringMode, const char *title, const KeyringList *
     d.ResultCallback = resultCallback;
     d.AfterCallback = afterCallback;
     SetSearchText(searchText);  // cut to 255 characters
-    ReaderState.Filters.AlgorithmList = (const uint32_t *)algorithmList;
+    ReaderState.Filters.AlgorithmList = KeepAlgorithms(algorithmList);
     d.KeySelFlags = flags;
-    ReaderState.Filters.SignerKeyId = signerKeyId;
+    ReaderState.Filters.SignerKeyId = KeepSigner(signerKeyId);
     d.IdeaButton = ideaButton;
     d.DetailsShown = showDetails;
     ReaderState.Filters.RingMode = ringMode;

@@ -9,6 +9,7 @@
 #ifndef QEL_KEYSEL_KEYSEL_H
 #define QEL_KEYSEL_KEYSEL_H
 
+#include <stdint.h>
 #include "qelw2x_32.h"
 
 // What button 1 does: confirm, or run the search typed since (the search text's label).
@@ -23,6 +24,10 @@ enum KeySelEndCode {
     END_CHOSEN = 1,      // confirmed, an extra button, or the IDEA button (IdeaChosen)
     END_NO_DIALOG = -1,
 };
+
+// Algorithm numbers a caller may ask for.
+enum { KEYSEL_FIRST_ALGORITHM = 1, KEYSEL_LAST_ALGORITHM = 4,
+       KEYSEL_ALGORITHM_COUNT = KEYSEL_LAST_ALGORITHM - KEYSEL_FIRST_ALGORITHM + 1 };
 
 // Library-wide while KeySel runs; KeySelFlags and KeySelOptions stay for the fills that
 // follow (the group dialog sets the show-groups bit).
@@ -43,6 +48,11 @@ struct KeySelDialogState {
     HelpFileNames Help;
     LONG GroupsChanged;
     RecList SelectedKeys;      // key lines cut before the expiry column
+    // The library's own copies of the algorithm list and the signer that the reader's
+    // filters point to: they stay in use after KeySel returns (a later key list fill reads
+    // them), when the caller's may be gone. The list holds each algorithm once.
+    uint32_t Algorithms[KEYSEL_ALGORITHM_COUNT + 1];
+    char SignerKeyId[QEL_USER_ID_TEXT_SIZE];
     HWND Dialog;
     HWND DetailsList, ShortList, DetailsHeader, ShortHeader, OkButton, CancelButton;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "common/fileopen.h"
 #include "file_holder.h"
+#include "iat_patch.h"
 #include "msgbox_watcher.h"
 #include "temp_dir.h"
 
@@ -109,6 +110,39 @@ TEST_F(FileOpenTest, PromptIsOwnedByTheOwnerWindow)
     EXPECT_EQ(boxes.boxes[0].owner, owner);
     OwnerWindow = NULL;
     DestroyWindow(owner);
+}
+
+// The window a key selection left as the owner may be gone by the next open: the prompt
+// then has no owner, and comes up.
+TEST_F(FileOpenTest, PromptOfAGoneOwnerHasNone)
+{
+    FileHolder holder(path, FileHolder::Writing, FileHolder::ShareNothing);
+    HWND owner = CreateWindowA("STATIC", "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    DestroyWindow(owner);
+    OwnerWindow = owner;
+    MessageBoxWatcher boxes({IDCANCEL});
+    EXPECT_EQ(OpenFileWithRetry(path.c_str(), "rb"), nullptr);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
+    EXPECT_EQ(boxes.boxes[0].owner, (HWND)NULL);
+    OwnerWindow = NULL;
+}
+
+// A prompt that cannot be shown answers 0: the open gives up instead of asking for ever.
+static int PromptCalls;
+static int WINAPI PromptThatFails(HWND, LPCSTR, LPCSTR, UINT)
+{
+    PromptCalls++;
+    return 0;
+}
+
+TEST_F(FileOpenTest, PromptThatCannotBeShownGivesUp)
+{
+    FileHolder holder(path, FileHolder::Writing, FileHolder::ShareNothing);
+    ImportPatch box(GetModuleHandleA(NULL), "user32.dll", "MessageBoxA", (void *)PromptThatFails);
+    ASSERT_TRUE(box.ok());
+    PromptCalls = 0;
+    EXPECT_EQ(OpenFileWithRetry(path.c_str(), "rb"), nullptr);
+    EXPECT_EQ(PromptCalls, 1);
 }
 
 TEST_F(FileOpenTest, PromptHoldsAPathOfAnyLength)

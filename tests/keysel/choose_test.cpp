@@ -196,3 +196,28 @@ TEST_F(KeySelChoose, ExtraButtonsThatEndTheDialog)
         }
     }
 }
+
+// The algorithm list and the signer go on filtering the key list fills after KeySel has
+// returned (a program's own FillListBoxWithKeys), though the caller's copies are gone by
+// then: the library keeps its own.
+TEST(KeySelFilters, OutliveTheCall)
+{
+    Rings rings;
+    Keyring ring;
+    ring.SimpleKey(MakeKey(0xA11CE001, kb::PUBLIC_KEY, 1), {"Alice"});
+    ring.SimpleKey(MakeKey(0xB0B00002, kb::PUBLIC_KEY, 2), {"Bob"});
+    ring.SimpleKey(MakeKey(0xCA201003, kb::PUBLIC_KEY, 3), {"Carol"});
+    KeySelCall call(rings.Save(ring));
+    call.algorithms = {2, 1, 2, 0};
+    KeySelRun run = RunKeySel(call, [](HWND dialog) { Click(dialog, IDCANCEL); });
+    ASSERT_EQ(run.result, QEL_KEYSEL_CANCELLED);
+
+    std::fill(call.algorithms.begin(), call.algorithms.end(), 3);  // the caller's list reused
+    ListBoxes lists;
+    EXPECT_EQ(FillListBoxWithKeys(lists.owner, lists.details, lists.shortList, call.chain.First(), NULL),
+              QEL_KEYS_LISTED);
+    std::vector<std::string> shown = Lines(lists.shortList);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0].find("Alice"), std::string::npos);
+    EXPECT_NE(shown[1].find("Bob"), std::string::npos);
+}
