@@ -361,6 +361,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(anyOld == expectedAnyOld, "mark: any old %d", anyOld);
         CheckCopy("mark", result, output, clean, rewrite ? marked : Recs());
     }
+    // an output that refuses every write: the copy fails at the first record, the listing
+    // goes on to the end all the same
+    {
+        GroupLines lines;
+        bool anyOld = !expectedAnyOld;
+        char none = 0;
+        FILE *refusing = fmemopen(&none, 1, "r");
+        FUZZ_CHECK(refusing != NULL, "no memory stream");
+        GroupReader *r = new GroupReader;
+        GroupReaderFromMemory(r, file.data(), file.size());
+        result = MarkOldKeys(r, refusing, search.c_str(), today, AddLine, &lines, &anyOld);
+        delete r;
+        fclose(refusing);
+        FUZZ_CHECK(lines == expectedLines, "mark, refused: %zu lines, %zu expected", lines.size(), expectedLines.size());
+        FUZZ_CHECK(anyOld == expectedAnyOld, "mark, refused: any old %d", anyOld);
+        CopyResult expectedResult = !recs.empty() ? COPY_WRITE_FAILED : clean ? COPY_DONE : COPY_DAMAGED;
+        FUZZ_CHECK(result == expectedResult, "mark, refused: result %d", result);
+    }
 
     bool changed, expectedChanged;
     Recs flagged = ExpectedFlags(recs, flagKey, status, &expectedChanged);

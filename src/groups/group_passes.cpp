@@ -120,6 +120,7 @@ CopyResult MarkOldKeys(GroupReader *in, FILE *out, const char *searchText, const
     PendingGroup group = {};
     GroupRec rec;
     GroupRead how;
+    bool writeFailed = false;
     *anyOld = false;
     while ((how = ReadGroupRec(&rec, in)) == GROUP_READ_RECORD) {
         if (IsHeader(&rec)) {
@@ -132,13 +133,12 @@ CopyResult MarkOldKeys(GroupReader *in, FILE *out, const char *searchText, const
             group.holdsOldKey = true;
             *anyOld = true;
         }
-        if (out && !WriteGroupRec(&rec, out)) {
-            AddPendingLine(&group, addLine, context);
-            return COPY_WRITE_FAILED;
-        }
+        // the listing does not depend on the copy: after a failed write the rest is only read
+        if (out && !writeFailed && !WriteGroupRec(&rec, out))
+            writeFailed = true;
     }
     AddPendingLine(&group, addLine, context);
-    return EndOfCopy(how);
+    return writeFailed ? COPY_WRITE_FAILED : EndOfCopy(how);
 }
 
 // ---- the status flagging pass ----

@@ -4,8 +4,9 @@
 // A rewrite copies the group file (a reader, or none when there is no file yet) record by
 // record into the temporary file, changing, dropping or inserting records on the way. Each
 // copy pass reports COPY_DONE only when the group file ended cleanly and every write
-// succeeded; on COPY_DAMAGED or COPY_WRITE_FAILED it stops at once, and the caller must
-// keep the old file, since the copy lacks whatever stood behind the fault.
+// succeeded; on COPY_DAMAGED or COPY_WRITE_FAILED it stops at once (the marking pass alone
+// reads on after a failed write, to list every group), and the caller must keep the old
+// file, since the copy lacks whatever stood behind the fault.
 #ifndef QEL_GROUPS_GROUP_PASSES_H
 #define QEL_GROUPS_GROUP_PASSES_H
 
@@ -35,6 +36,7 @@ CopyResult CopyRemovingGroups(GroupReader *in, FILE *out, const NameTable *names
 // "rem" or "dis", or whose expiry date (not "Never") is `today` ("YYYY/MM/DD") or earlier;
 // the latter is marked "exp" on the way. Continuation lines are not judged. With an output
 // stream every record, marked or not, is copied to it; without one the file is only read.
+// A failed write ends the copy, not the listing: COPY_WRITE_FAILED comes once the file is read.
 // anyOld is set when any key member anywhere is old, listed or not.
 typedef void (*GroupLineFn)(void *context, const char *name, bool holdsOldKey);
 CopyResult MarkOldKeys(GroupReader *in, FILE *out, const char *searchText, const char *today,

@@ -142,11 +142,9 @@ extern "C" LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND s
     memcpy(savedSearch, ReaderState.Filters.SearchText, sizeof savedSearch);
     SetSearchText(search);
 
-    if (KeySelDialog.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS) {
-        // the group lines, before all keys: FillListBoxWithGroups(window, detailsList,
-        // shortList, keyringList, search, KeySelDialog.KeySelOptions)
-    }
     bool detailsHeld = HoldRedraw(detailsList), shortHeld = HoldRedraw(shortList);
+    if (KeySelDialog.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)  // the group lines, before all keys
+        FillListBoxWithGroups(window, detailsList, shortList, keyringList, search, KeySelDialog.KeySelOptions);
     LONG result = ListKeyrings(window, detailsList, shortList, keyringList);
     ResumeRedraw(detailsList, detailsHeld);
     ResumeRedraw(shortList, shortHeld);

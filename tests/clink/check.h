@@ -23,5 +23,6 @@ void clink_settings(void);
 void clink_analyze(void);
 void clink_passphrase(void);
 void clink_random(void);
+void clink_groups(void);
 
 #endif

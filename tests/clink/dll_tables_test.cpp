@@ -28,6 +28,8 @@ static const char *const ExpectedExports[] = {
     "QELW_Rand_Accum", "RandomBitsDlgProc", "SubClassProc", "MiceProc",
     // file analysis
     "Analyze", "IsTextFile",
+    // key groups
+    "FillListBoxWithGroups", "FlagKeyMembers", "AddGroupName", "DeleteGroup",
 };
 
 // The names the build exported through its .def, for the cross-check.

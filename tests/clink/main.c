@@ -13,6 +13,7 @@ int main(void)
     clink_analyze();
     clink_passphrase();
     clink_random();
+    clink_groups();
     printf("%d passed, %d failed\n", clink_checks - clink_failures, clink_failures);
     return clink_failures ? 1 : 0;
 }

@@ -1,0 +1,62 @@
+// The key selection dialog's on-saved and on-deleted callbacks (AddGroupName, DeleteGroup),
+// which the group definition dialog calls while it runs over the key selection dialog.
+//
+// They reach the key selection dialog's lists through its state. That state keeps its
+// handles after the dialog has closed, and a window made since may have been given one of
+// them: so the lists are touched only while KeySel runs (KeySelBusy) and its dialog is a
+// window whose details and short lists are still those handles. Called at any other time
+// (the main program may hand them to StartKeyGroups itself) they do nothing.
+#include <string.h>
+#include "common/fileopen.h"
+#include "groups/groups.h"
+#include "keyring/enumerate.h"
+#include "keyring/reader.h"
+#include "keysel/keysel.h"
+#include "resources/resource.h"
+
+static bool KeySelListsOpen(void)
+{
+    const KeySelDialogState &d = KeySelDialog;
+    return KeySelBusy && d.Dialog && IsWindow(d.Dialog) && d.DetailsList && d.ShortList &&
+           GetDlgItem(d.Dialog, IDC_KEYSEL_DETAILS) == d.DetailsList &&
+           GetDlgItem(d.Dialog, IDC_KEYSEL_SHORT) == d.ShortList;
+}
+
+// The group lines come first whenever the show-groups bit is set (the group dialog sets
+// it), so a saved group shows at its place in the file; the name itself is not needed.
+extern "C" LONG WINAPI AddGroupName(const char *groupName)
+{
+    (void)groupName;
+    if (!KeySelListsOpen())
+        return QEL_KEYS_RING_NOT_OPENED;  // no lists to fill
+    const KeySelDialogState &d = KeySelDialog;
+    SendMessageA(d.DetailsList, LB_RESETCONTENT, 0, 0);
+    SendMessageA(d.ShortList, LB_RESETCONTENT, 0, 0);
+    return FillListBoxWithKeys(OwnerWindow, d.DetailsList, d.ShortList, d.KeyringList,
+                               ReaderState.Filters.SearchText);
+}
+
+// A short group line ("group \tNAME") of exactly this name.
+static bool IsGroupLineOf(const char *shortLine, const char *name)
+{
+    return shortLine[0] == 'g' && strcmp(shortLine + TabFieldStart(shortLine, 1), name) == 0;
+}
+
+// Takes the first group line of that name (exactly, case-sensitive) out of both lists.
+extern "C" void WINAPI DeleteGroup(const char *groupName)
+{
+    // a name longer than any record holds names no listed group; nor can a line cut to the
+    // buffer end in one
+    if (!groupName || strnlen(groupName, GROUP_TEXT_MAX + 1) > GROUP_TEXT_MAX || !KeySelListsOpen())
+        return;
+    const KeySelDialogState &d = KeySelDialog;
+    LRESULT count = SendMessageA(d.DetailsList, LB_GETCOUNT, 0, 0);
+    char line[LIST_LINE_SIZE];
+    for (LONG i = 0; i < count && GetListLine(d.ShortList, i, line, sizeof line); i++) {
+        if (IsGroupLineOf(line, groupName)) {
+            SendMessageA(d.DetailsList, LB_DELETESTRING, (WPARAM)i, 0);
+            SendMessageA(d.ShortList, LB_DELETESTRING, (WPARAM)i, 0);
+            return;
+        }
+    }
+}

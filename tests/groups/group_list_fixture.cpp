@@ -1,0 +1,90 @@
+#include <stdio.h>
+#include "group_list_fixture.h"
+
+const char OldKeysText[] = "Groups labelled groupx contain expired or disabled keys,\n"
+                           "Please replace or delete those keys before you use the group";
+const char OldKeysCaption[] = "Old Keys In Groups";
+
+std::string UtcDay(int offset)
+{
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t;
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart += (ULONGLONG)((LONGLONG)offset * 864000000000LL);  // 100 ns ticks a day
+    FILETIME moved = {t.LowPart, t.HighPart};
+    SYSTEMTIME day;
+    FileTimeToSystemTime(&moved, &day);
+    char text[16];
+    snprintf(text, sizeof text, "%04u/%02u/%02u", day.wYear, day.wMonth, day.wDay);
+    return text;
+}
+
+static std::string Shown(const Lines &lines)
+{
+    std::string out;
+    for (const std::string &line : lines) {
+        out += "  \"";
+        for (char c : line)
+            out += c == '\t' ? std::string("\\t") : std::string(1, c);
+        out += "\"\n";
+    }
+    return out;
+}
+
+std::ostream &operator<<(std::ostream &out, const ListPair &lists)
+{
+    return out << "details:\n" << Shown(lists.details) << "short:\n" << Shown(lists.shortLines);
+}
+
+ListPair GroupLines(const Groups &groups)
+{
+    ListPair lines;
+    for (const auto &group : groups) {
+        lines.details.push_back(gb::GroupLine(group.first, group.second));
+        lines.shortLines.push_back(gb::ShortGroupLine(group.first, group.second));
+    }
+    return lines;
+}
+
+ListPair Joined(const ListPair &first, const ListPair &second)
+{
+    ListPair both = first;
+    both.details.insert(both.details.end(), second.details.begin(), second.details.end());
+    both.shortLines.insert(both.shortLines.end(), second.shortLines.begin(), second.shortLines.end());
+    return both;
+}
+
+void GroupListTest::SetUp()
+{
+    GroupTest::SetUp();
+    details = MakeListBox(LBS_EXTENDEDSEL);
+    shortList = MakeListBox(LBS_EXTENDEDSEL);
+}
+
+void GroupListTest::TearDown()
+{
+    DestroyWindow(details);
+    DestroyWindow(shortList);
+    GroupTest::TearDown();
+}
+
+ListPair GroupListTest::Read() const
+{
+    return {ListLines(details), ListLines(shortList)};
+}
+
+void GroupListTest::Empty()
+{
+    SendMessageA(details, LB_RESETCONTENT, 0, 0);
+    SendMessageA(shortList, LB_RESETCONTENT, 0, 0);
+}
+
+void GroupListTest::ExpectOldKeysWarning(const SeenBox &box)
+{
+    EXPECT_EQ(box.text, OldKeysText);
+    EXPECT_EQ(box.caption, OldKeysCaption);
+    EXPECT_EQ(box.style, (UINT)MB_OK);
+    EXPECT_EQ(box.owner, (HWND)NULL);
+}
