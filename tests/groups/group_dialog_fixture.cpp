@@ -52,7 +52,7 @@ std::vector<int> Chosen(HWND form, int listId)
     return chosen;
 }
 
-void DoubleClick(HWND form, int listId, int line)
+void DoubleClickLine(HWND form, int listId, int line)
 {
     Select(form, listId, {line});
     SendMessageA(form, WM_COMMAND, MAKEWPARAM(listId, LBN_DBLCLK), (LPARAM)Item(form, listId));
@@ -90,6 +90,25 @@ ListPair Join(const std::vector<ListPair> &parts)
         all.shortLines.insert(all.shortLines.end(), p.shortLines.begin(), p.shortLines.end());
     }
     return all;
+}
+
+ListPair LoadedLines(const std::vector<std::string> &details)
+{
+    ListPair lines;
+    for (const std::string &line : details) {
+        size_t at = 0;
+        for (int tabs = 0; tabs < 3 && at < line.size(); tabs++)
+            at = line.find('\t', at) == std::string::npos ? line.size() : line.find('\t', at) + 1;
+        lines.details.push_back(line);
+        lines.shortLines.push_back(line.substr(at));
+    }
+    return lines;
+}
+
+void AddMembers(gb::GroupFile &file, const ExpectedKey &key)
+{
+    for (const std::string &line : KeyLines(key).details)
+        file.Key(line);
 }
 
 // ---- the fixture ----
@@ -159,12 +178,14 @@ GroupDialogCall GroupDialogTest::Call()
     return call;
 }
 
-GroupDialogRun GroupDialogTest::Run(GroupDialogCall &call, ModelessDriver::Step first, std::vector<int> boxAnswers)
+GroupDialogRun GroupDialogTest::Run(GroupDialogCall &call, ModelessDriver::Step first, std::vector<int> boxAnswers,
+                                    std::function<void(size_t index, const SeenBox &box)> whileBoxShown)
 {
     GroupDialogRun run;
     Current = &run;
     {
         MessageBoxWatcher boxes(std::move(boxAnswers));
+        boxes.whileShown = whileBoxShown;
         ModelessDriver driver(2, std::move(first));
         run.result = StartKeyGroups(call.owner, call.spare, call.ringMode, call.chain.First(), &call.options,
                                     call.searchText, call.algorithms.data(), call.signerKeyId,

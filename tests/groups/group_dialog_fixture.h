@@ -16,6 +16,7 @@
 #define QEL_TEST_GROUP_DIALOG_FIXTURE_H
 
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ void Select(HWND form, int listId, const std::vector<int> &lines);
 // The chosen lines of a list, in order.
 std::vector<int> Chosen(HWND form, int listId);
 // The notification a double-click on a line sends, after the click chose it.
-void DoubleClick(HWND form, int listId, int line);
+void DoubleClickLine(HWND form, int listId, int line);
 // Typing into a field: one WM_CHAR per character, each making the edit tell the form.
 void Type(HWND form, int id, const char *text);
 
@@ -73,6 +74,11 @@ ListPair ListsOf(const ModelessDriver &d, int listId);
 ListPair KeyLines(const ExpectedKey &key);
 ListPair GroupLines(const std::string &name, bool old = false);
 ListPair Join(const std::vector<ListPair> &parts);
+// The lines of a stored member as Edit Group loads them: the details line as stored, the
+// short line from its type column on.
+ListPair LoadedLines(const std::vector<std::string> &details);
+// A key's records as a group holds them: its first line, then one per further user ID.
+void AddMembers(gb::GroupFile &file, const ExpectedKey &key);
 
 class GroupDialogTest : public ::testing::Test {
 protected:
@@ -81,7 +87,8 @@ protected:
 
     GroupDialogCall Call();
     // Runs StartKeyGroups with a driver for its two forms whose first step is `first`.
-    GroupDialogRun Run(GroupDialogCall &call, ModelessDriver::Step first, std::vector<int> boxAnswers = {});
+    GroupDialogRun Run(GroupDialogCall &call, ModelessDriver::Step first, std::vector<int> boxAnswers = {},
+                       std::function<void(size_t index, const SeenBox &box)> whileBoxShown = nullptr);
 
     // The group file: written from a builder, read whole, gone.
     void WriteGroupFile(const gb::GroupFile &file);
