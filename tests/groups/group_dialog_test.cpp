@@ -116,32 +116,87 @@ TEST_F(GroupDialogTest, SelectionSettingsBorrowedAndGivenBack)
     EXPECT_EQ(Difference(KeyLines(dave).details, Lines(lists.details)), "") << "secret keys of every algorithm, as before";
 }
 
-// While the dialog is open a second StartKeyGroups brings up the busy prompt, owned by its
-// owner; Cancel gives 26 and the open dialog goes on. Retry asks again while the dialog
-// is still there.
-TEST_F(GroupDialogTest, SecondStartIsBusy)
+// While the dialog is open a second StartKeyGroups, or FlagKeyMembers, brings up the busy
+// prompt (owned by the second start's owner; FlagKeyMembers has none); Cancel gives 26 and
+// the open dialog goes on. Retry asks again while the dialog is still there.
+TEST_F(GroupDialogTest, BusyWhileOpen)
 {
-    OwnerWindow owner;
-    GroupDialogCall call = Call();
-    LONG second = 0;
-    bool stillOpen = false;
-    GroupDialogRun run = Run(call, [&](ModelessDriver &d) {
-        GroupDialogCall again = Call();
-        second = StartKeyGroups(owner.hwnd, 0, QEL_RING_PUBLIC, again.chain.First(), &again.options, NULL,
-                                again.algorithms.data(), NULL, NULL, NULL);
-        stillOpen = IsWindowVisible(Shown(d)) && d.Forms().size() == 2;
-        Click(Shown(d), IDOK);
-    }, {IDRETRY, IDCANCEL});
-    EXPECT_EQ(second, QEL_GROUPS_BUSY_CANCELLED);
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(run.result, QEL_GROUPS_CLOSED);
-    ASSERT_EQ(run.boxes.size(), 2u) << BoxesSummary(run.boxes);
-    for (const SeenBox &box : run.boxes) {
-        EXPECT_EQ(box.text, GroupsBusyText);
-        EXPECT_EQ(box.caption, "QEL Message");
-        EXPECT_EQ(box.style, (UINT)(MB_RETRYCANCEL | MB_ICONERROR));
-        EXPECT_EQ(box.owner, owner.hwnd);
+    static const struct {
+        const char *name;
+        bool flag;  // FlagKeyMembers, else StartKeyGroups
+    } cases[] = {{"StartKeyGroups", false}, {"FlagKeyMembers", true}};
+    gb::GroupFile file;
+    file.Header("Friends").Key(DetailsLine(Alice()));
+    WriteGroupFile(file);
+    const std::string before = GroupFileBytes();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnerWindow owner;
+        GroupDialogCall call = Call();
+        LONG second = 0;
+        bool stillOpen = false;
+        GroupDialogRun run = Run(call, [&](ModelessDriver &d) {
+            GroupDialogCall again = Call();
+            if (c.flag) {
+                std::string keyLine = DetailsLine(Alice());
+                RecNode key = {};
+                key.Data = &keyLine[0];
+                key.Size = (LONG)keyLine.size() + 1;
+                second = FlagKeyMembers(&key, "rev", 0, &again.options);
+            } else {
+                second = StartKeyGroups(owner.hwnd, 0, QEL_RING_PUBLIC, again.chain.First(), &again.options, NULL,
+                                        again.algorithms.data(), NULL, NULL, NULL);
+            }
+            stillOpen = IsWindowVisible(Shown(d)) && IsWindow(Hidden(d));
+            Click(Shown(d), IDOK);
+        }, {IDRETRY, IDCANCEL});
+        EXPECT_EQ(second, QEL_GROUPS_BUSY_CANCELLED);
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(run.result, QEL_GROUPS_CLOSED);
+        EXPECT_EQ(GroupFileBytes(), before) << "no member flagged";
+        ASSERT_EQ(run.boxes.size(), 2u) << BoxesSummary(run.boxes);
+        for (const SeenBox &box : run.boxes) {
+            EXPECT_EQ(box.text, GroupsBusyText);
+            EXPECT_EQ(box.caption, "QEL Message");
+            EXPECT_EQ(box.style, (UINT)(MB_RETRYCANCEL | MB_ICONERROR));
+            EXPECT_EQ(box.owner, c.flag ? (HWND)NULL : owner.hwnd);
+        }
     }
+}
+
+// StartKeyGroups sets the show-groups bit for every key list after it, and leaves it set:
+// a key list filled after the dialog has its groups first, where one filled before (the
+// bit cleared by a key selection) had none. (The key selection left the reader on secret
+// keys, and the dialog gives that back: no key of the public keyring is listed either time.)
+static LONG CALLBACK TakeKey(const char *, const char *)
+{
+    return 1;
+}
+
+TEST_F(GroupDialogTest, ShowGroupsBitStaysSet)
+{
+    gb::GroupFile file;
+    file.Header("Friends").Key(DetailsLine(Alice()));
+    WriteGroupFile(file);
+    kb::Keyring secret;
+    secret.SimpleKey(kb::MakeKey(0xDA7E0004, kb::SECRET_KEY), {"Dave"});
+    Chain secretRing;
+    secretRing.paths.push_back(rings.Save(secret));
+    GroupDialogCall call = Call();
+    DWORD algorithms[] = {1, 0};
+    // the one secret key is chosen without a dialog; its flags (none) are the key lists' now
+    ASSERT_EQ(KeySel(NULL, 0, "t", 1, QEL_RING_SECRET, secretRing.First(), &call.options, NULL, algorithms, NULL, 1,
+                     1, TakeKey, 0, QEL_KEYSEL_NO_EXTRA_BUTTON, NULL),
+              QEL_KEYSEL_OK);
+    ListBoxes before;
+    FillListBoxWithKeys(before.owner, before.details, before.shortList, call.chain.First(), "");
+    // the key selection left the reader on secret keys: no key of this keyring, and no group
+    EXPECT_EQ(Lines(before.shortList), std::vector<std::string>{});
+
+    Run(call, [](ModelessDriver &d) { Click(Shown(d), IDOK); });
+    ListBoxes after;
+    FillListBoxWithKeys(after.owner, after.details, after.shortList, call.chain.First(), "");
+    EXPECT_EQ(Lines(after.shortList), (std::vector<std::string>{gb::ShortGroupLine("Friends")}));
 }
 
 // The help key and the right-click help open the context help file with the dialog's table,
