@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the benchmark keyrings bench/data/keyring-N.pkr of 1,000, 10,000 and 100,000 keys
 # when they are missing (genkeyrings.cpp with the tests' keyring builder, built natively; a
-# changed generator makes them again). Run by run.sh and keylist.sh.
+# changed generator makes them again). Run by run.sh, keylist.sh and grouplist.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

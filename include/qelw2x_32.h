@@ -490,17 +490,19 @@ typedef void (CALLBACK *QelGroupCallback)(const char *groupName);
 
 /* window and keyringList are not used. searchText (or NULL): only groups whose name holds
  * it, ignoring case. settings->GroupDefDir names the group file's directory; the pointer
- * is kept as the key lists' settings. */
+ * is kept as the key lists' settings (NULL settings: nothing listed, QEL_GROUPS_NO_FILE). */
 LONG WINAPI FillListBoxWithGroups(HWND window, HWND detailsList, HWND shortList,
                                   const KeyringList *keyringList, const char *searchText,
                                   const FrontEndOptions *settings);
 /* key->Data begins with the key's ID text (a record of a key line serves); the first (at
  * most three) characters of status are written over the status of each of its member
- * records, in every group. spare is not used. */
+ * records, in every group. spare is not used. A NULL key, key->Data, status or settings:
+ * QEL_FLAG_UNCHANGED at once. */
 LONG WINAPI FlagKeyMembers(const RecNode *key, const char *status, LONG spare,
                            const FrontEndOptions *settings);
 /* The key selection dialog's own on-saved and on-deleted callbacks: its lists are filled
- * again (the fill's result), or the deleted group's line is taken out of them. */
+ * again (the fill's result), or the deleted group's line is taken out of them. While no key
+ * selection dialog is open they touch no list (AddGroupName gives QEL_KEYS_RING_NOT_OPENED). */
 LONG WINAPI AddGroupName(const char *groupName);
 void WINAPI DeleteGroup(const char *groupName);
 /* owner is disabled while the dialog runs. spare is not used. ringMode, keyringList,

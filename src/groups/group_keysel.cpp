@@ -36,6 +36,11 @@ extern "C" LONG WINAPI AddGroupName(const char *groupName)
                                ReaderState.Filters.SearchText);
 }
 
+void CALLBACK KeySelGroupSaved(const char *groupName)
+{
+    AddGroupName(groupName);
+}
+
 // A short group line ("group \tNAME") of exactly this name.
 static bool IsGroupLineOf(const char *shortLine, const char *name)
 {

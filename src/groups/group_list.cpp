@@ -79,7 +79,11 @@ extern "C" LONG WINAPI FillListBoxWithGroups(HWND window, HWND detailsList, HWND
     // without the temporary file the groups are listed all the same; only the marks are lost
     FILE *out = OpenFileWithRetry(GroupFile.TempFilePath, "wb");
     GroupLists lists = {detailsList, shortList, false};
-    if (ListGroups(in, out, searchText, &lists))
+    bool detailsHeld = HoldRedraw(detailsList), shortHeld = HoldRedraw(shortList);
+    bool anyOld = ListGroups(in, out, searchText, &lists);
+    ResumeRedraw(detailsList, detailsHeld);
+    ResumeRedraw(shortList, shortHeld);
+    if (anyOld)
         QelMessage(NULL, OldKeysText, OldKeysCaption, QEL_MB_OK);
     return QEL_GROUPS_LISTED;
 }

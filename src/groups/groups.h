@@ -106,4 +106,8 @@ bool LoadGroup(const char *shortGroupLine, HWND lowerDetails, HWND lowerShort, c
 // Line i of a list box, cut to fit size bytes; false (and an empty text) when there is none.
 bool GetListLine(HWND list, LONG i, char *line, size_t size);
 
+// AddGroupName in the shape of the group dialog's callbacks, which give nothing back: the
+// key selection dialog hands it to StartKeyGroups as on-saved, with DeleteGroup as on-deleted.
+void CALLBACK KeySelGroupSaved(const char *groupName);
+
 #endif

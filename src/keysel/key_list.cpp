@@ -94,7 +94,7 @@ static KeyringEnd ListOpenKeyring(HWND window, HWND detailsList, HWND shortList,
 // A shown list repaints itself for every line added: it is held still during the fill and
 // painted once at the end. A hidden one is left alone (turning its redraw back on would
 // mark it visible).
-static bool HoldRedraw(HWND list)
+bool HoldRedraw(HWND list)
 {
     if (!IsWindowVisible(list))
         return false;
@@ -102,7 +102,7 @@ static bool HoldRedraw(HWND list)
     return true;
 }
 
-static void ResumeRedraw(HWND list, bool held)
+void ResumeRedraw(HWND list, bool held)
 {
     if (!held)
         return;
@@ -142,9 +142,10 @@ extern "C" LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND s
     memcpy(savedSearch, ReaderState.Filters.SearchText, sizeof savedSearch);
     SetSearchText(search);
 
-    bool detailsHeld = HoldRedraw(detailsList), shortHeld = HoldRedraw(shortList);
     if (KeySelDialog.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)  // the group lines, before all keys
         FillListBoxWithGroups(window, detailsList, shortList, keyringList, search, KeySelDialog.KeySelOptions);
+    // held after the groups' fill, which holds and paints the lists itself
+    bool detailsHeld = HoldRedraw(detailsList), shortHeld = HoldRedraw(shortList);
     LONG result = ListKeyrings(window, detailsList, shortList, keyringList);
     ResumeRedraw(detailsList, detailsHeld);
     ResumeRedraw(shortList, shortHeld);

@@ -52,6 +52,12 @@ extern KeySelDialogState KeySelDialog;
 // Every record list of the dialog is started with blocks of this size.
 enum { KEYSEL_LIST_BLOCK_SIZE = 1024 };
 
+// A shown list held still while a fill adds lines to it (true when it was held), and
+// painted once at the end; a hidden list is left alone. Holds do not nest: the first resume
+// lets the list paint again.
+bool HoldRedraw(HWND list);
+void ResumeRedraw(HWND list, bool held);
+
 // Hands each record of SelectedKeys to ResultCallback, in list order, until it answers 0.
 void HandOverSelectedKeys(void);
 

@@ -274,3 +274,38 @@ TEST_F(FillGroupsTest, FailedWriteListsEveryGroupAndKeepsTheFile)
     EXPECT_EQ(GroupFileBytes(), before);
     EXPECT_FALSE(TempFileExists());
 }
+
+// ---- the lists ----
+
+// A shown list is held still while the groups go in and draws again after; a hidden one is
+// left alone (turning its redraw on would show it).
+TEST_F(FillGroupsTest, AShownListDrawsOnceAfterTheFill)
+{
+    WriteGroupFile(gb::GroupFile().Header("A").Header("B").Header("C"));
+    ShowWindow(details, SW_SHOWNA);
+    ListWatch watch(details, shortList);
+    ASSERT_TRUE(watch.ok());
+    EXPECT_EQ(Fill(), QEL_GROUPS_LISTED);
+    EXPECT_EQ(watch.lists[0].adds, 3);
+    EXPECT_EQ(watch.lists[0].addedWhileDrawing, 0);
+    EXPECT_TRUE(watch.lists[0].drawing);
+    EXPECT_EQ(watch.lists[1].holds, 0);
+    EXPECT_FALSE(IsWindowVisible(shortList));
+}
+
+// A list that refuses a line ends the group lines in both, which keep the same lines.
+TEST_F(FillGroupsTest, AFullListEndsTheGroupLinesInBoth)
+{
+    WriteGroupFile(gb::GroupFile().Header("A").Header("B").Header("C").Header("D"));
+    for (int full : {0, 1}) {
+        SCOPED_TRACE(full ? "the short list full" : "the details list full");
+        Empty();
+        {
+            ListWatch watch(details, shortList);
+            ASSERT_TRUE(watch.ok());
+            watch.lists[full].refuseFrom = 3;
+            EXPECT_EQ(Fill(), QEL_GROUPS_LISTED);
+        }
+        EXPECT_EQ(Read(), GroupLines({{"A", false}, {"B", false}}));
+    }
+}

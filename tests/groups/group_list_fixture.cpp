@@ -88,3 +88,41 @@ void GroupListTest::ExpectOldKeysWarning(const SeenBox &box)
     EXPECT_EQ(box.style, (UINT)MB_OK);
     EXPECT_EQ(box.owner, (HWND)NULL);
 }
+
+// ---- the list watch ----
+
+typedef LRESULT(WINAPI *SendMessageFn)(HWND, UINT, WPARAM, LPARAM);
+static SendMessageFn RealSendMessage;
+static ListWatch *CurrentWatch;
+
+ListWatch::ListWatch(HWND first, HWND second)
+    : patch_(GetModuleHandleA(NULL), "USER32.dll", "SendMessageA", (void *)&ListWatch::Watch)
+{
+    lists[0].list = first;
+    lists[1].list = second;
+    RealSendMessage = (SendMessageFn)patch_.original();
+    CurrentWatch = this;
+}
+
+ListWatch::~ListWatch()
+{
+    CurrentWatch = NULL;
+}
+
+LRESULT WINAPI ListWatch::Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (Seen &seen : CurrentWatch->lists) {
+        if (seen.list != window)
+            continue;
+        if (message == WM_SETREDRAW) {
+            seen.drawing = wParam != FALSE;
+            seen.holds += wParam == FALSE;
+        } else if (message == LB_ADDSTRING) {
+            seen.adds++;
+            if (seen.refuseFrom && seen.adds >= seen.refuseFrom)
+                return LB_ERRSPACE;
+            seen.addedWhileDrawing += seen.drawing;
+        }
+    }
+    return RealSendMessage(window, message, wParam, lParam);
+}

@@ -4,6 +4,7 @@
 #define QEL_TEST_GROUP_LIST_FIXTURE_H
 
 #include "group_fixture.h"
+#include "iat_patch.h"
 
 // Today's date in UTC moved by that many days, as "YYYY/MM/DD".
 std::string UtcDay(int offset = 0);
@@ -25,6 +26,33 @@ ListPair GroupLines(const Groups &groups);
 ListPair Joined(const ListPair &first, const ListPair &second);
 
 extern const char OldKeysText[], OldKeysCaption[];
+
+// Watches what the library sends to two lists through its SendMessageA import (the library is
+// linked into the test program): how many lines went in while each list was drawing, and
+// whether it draws at the end. A list can be made to refuse lines (LB_ERRSPACE) from its
+// n-th one on. One at a time.
+class ListWatch {
+public:
+    ListWatch(HWND first, HWND second);
+    ~ListWatch();
+    ListWatch(const ListWatch &) = delete;
+    ListWatch &operator=(const ListWatch &) = delete;
+    bool ok() const { return patch_.ok(); }
+
+    struct Seen {
+        HWND list;
+        bool drawing = true;     // WM_SETREDRAW's last word
+        int addedWhileDrawing = 0;
+        int holds = 0;           // WM_SETREDRAW FALSE
+        int refuseFrom = 0;      // 0: never; n: the n-th LB_ADDSTRING and every later one
+        int adds = 0;
+    };
+    Seen lists[2];
+
+private:
+    static LRESULT WINAPI Watch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    ImportPatch patch_;
+};
 
 class GroupListTest : public GroupTest {
 protected:

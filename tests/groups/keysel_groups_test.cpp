@@ -167,8 +167,10 @@ TEST_F(KeySelGroupsTest, AddGroupNameRefillsBothLists)
     EXPECT_EQ(DialogLists(),
               Joined(GroupLines({{"Friends", false}, {"New", false}, {"Work", false}}), Joined(AliceLines(), BobLines())));
 
+    // as the group dialog calls it, through its callback type
     SetSearchText("bob");
-    EXPECT_EQ(AddGroupName("New"), QEL_KEYS_LISTED);
+    QelGroupCallback onSaved = KeySelGroupSaved;
+    onSaved("New");
     EXPECT_EQ(DialogLists(), BobLines());
     EXPECT_STREQ(ReaderState.Filters.SearchText, "bob");
 
@@ -221,4 +223,16 @@ TEST_F(KeySelGroupsTest, WithoutTheDialogTheCallbacksTouchNoLists)
         dialog = NULL;
         KeySelBusy = 0;
     }
+}
+
+// The groups' fill holds and draws a shown list itself; the keys' fill holds it again after.
+TEST_F(KeySelGroupsTest, AShownListIsHeldForGroupsAndKeys)
+{
+    ShowWindow(details, SW_SHOWNA);
+    ListWatch watch(details, shortList);
+    ASSERT_TRUE(watch.ok());
+    EXPECT_EQ(FillKeys(), QEL_KEYS_LISTED);
+    EXPECT_EQ(watch.lists[0].adds, 5);
+    EXPECT_EQ(watch.lists[0].addedWhileDrawing, 0);
+    EXPECT_TRUE(watch.lists[0].drawing);
 }
