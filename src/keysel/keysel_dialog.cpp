@@ -197,12 +197,6 @@ static void OpenHelpTopic(HWND dialog)
         WinHelpA(dialog, d.Help.KeyMgmtHelp, HELP_CONTEXT, details ? IDH_KEYSEL_KEYS_DETAILS : IDH_KEYSEL_KEYS_SHORT);
 }
 
-// The group callbacks' type takes no result: AddGroupName's (the refill's) is left aside.
-static void CALLBACK RefillAfterGroupSaved(const char *groupName)
-{
-    AddGroupName(groupName);
-}
-
 // The group definition dialog over this one, its message loop nested in this dialog's; a
 // saved group is listed at once, a deleted one taken out.
 static void DefineGroups(HWND dialog)
@@ -210,7 +204,7 @@ static void DefineGroups(HWND dialog)
     KeySelDialogState &d = KeySelDialog;
     const KeyFilters &f = ReaderState.Filters;
     StartKeyGroups(dialog, (LONG)(INT_PTR)&d.GroupsChanged, f.RingMode, d.KeyringList, d.KeySelOptions,
-                   f.SearchText, (const DWORD *)f.AlgorithmList, f.SignerKeyId, RefillAfterGroupSaved, DeleteGroup);
+                   f.SearchText, (const DWORD *)f.AlgorithmList, f.SignerKeyId, KeySelGroupSaved, DeleteGroup);
 }
 
 // true for the commands the dialog handles, but the layout switch, which leaves the rest to
