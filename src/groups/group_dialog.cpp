@@ -152,6 +152,8 @@ LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringL
                            QelGroupCallback onSaved, QelGroupCallback onDeleted)
 {
     (void)spare;  // the key selection dialog's GroupsChanged: left untouched
+    if (!settings)
+        return QEL_GROUPS_CLOSED;  // no group folder: nothing to list, nowhere to save
     if (WaitForGroupsBusy(owner) != QEL_OK)
         return QEL_GROUPS_BUSY_CANCELLED;
     GroupDialogState &g = GroupDialog;
@@ -161,7 +163,7 @@ LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringL
     GetWindowRect(GetDesktopWindow(), &g.Desktop);
     g.OnGroupSaved = onSaved;
     g.OnGroupDeleted = onDeleted;
-    g.ShowKeyDetails = settings ? settings->ShowKeyDetails : 1;
+    g.ShowKeyDetails = settings->ShowKeyDetails;
     g.Font = NULL;
     BorrowSelection(ringMode, keyringList, searchText, algorithmList, signerKeyId);
     g.GroupSearchText[0] = '\0';

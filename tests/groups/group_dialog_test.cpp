@@ -319,3 +319,23 @@ TEST_F(GroupDialogTest, OneFontForBothFormsDeletedAtClose)
         }
     }
 }
+
+// Without settings there is no group folder to list or to save into: no dialog, and the
+// next start is not kept out.
+TEST_F(GroupDialogTest, NoSettingsNoDialog)
+{
+    GroupDialogCall call = Call();
+    {
+        DialogDriver unexpected([](HWND dialog) {
+            ADD_FAILURE() << "a dialog came";
+            DestroyWindow(dialog);
+        });
+        EXPECT_EQ(StartKeyGroups(NULL, 0, QEL_RING_PUBLIC, call.chain.First(), NULL, NULL, call.algorithms.data(),
+                                 NULL, NULL, NULL),
+                  QEL_GROUPS_CLOSED);
+        EXPECT_EQ(unexpected.Dialog(), (HWND)NULL);
+    }
+    GroupDialogRun run = Run(call, [](ModelessDriver &d) { Click(Shown(d), IDOK); });
+    EXPECT_EQ(run.steps, 1);
+    EXPECT_TRUE(run.boxes.empty()) << BoxesSummary(run.boxes);
+}
