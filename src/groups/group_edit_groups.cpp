@@ -93,17 +93,18 @@ void ClearGroupCommand(HWND form)
 static bool ChosenGroupLine(char *shortLine, size_t size)
 {
     HWND list = ShownUpperList();
-    LRESULT n = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
-    if (!HasSelection(list)) {
+    int count;
+    int *lines = SelectedLines(list, &count);
+    int line = count > 0 ? lines[0] : -1;
+    free(lines);
+    if (count == 0) {
         QelMessage(NULL, NoGroupChosen, EditCaption, MB_OK);
         return false;
     }
-    if (n > 1) {
+    if (count > 1) {
         QelMessage(NULL, SeveralChosen, EditCaption, MB_OK);
         return false;
     }
-    int line = -1;
-    SendMessageA(list, LB_GETSELITEMS, 1, (LPARAM)&line);
     GetListLine(GroupDialog.UpperShort, line, shortLine, size);
     if (!IsGroupLine(shortLine)) {
         QelMessage(NULL, NotAGroup, EditCaption, MB_OK);
