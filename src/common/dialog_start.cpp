@@ -20,9 +20,14 @@ HFONT MakeDialogFont(HWND dialog, bool bold)
         return NULL;
     description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
     HFONT font = CreateFontIndirectA(&description);
+    SetDialogFont(dialog, font);
+    return font;
+}
+
+void SetDialogFont(HWND dialog, HFONT font)
+{
     if (font)  // without redrawing: the dialog is not shown yet
         EnumChildWindows(dialog, SetChildFont, (LPARAM)font);
-    return font;
 }
 
 void DeleteDialogFont(HFONT *font)

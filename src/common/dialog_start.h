@@ -27,6 +27,9 @@ extern DialogDefaultsState DialogDefaults;
 // template's font then stays.
 HFONT MakeDialogFont(HWND dialog, bool bold);
 
+// Gives a font already made to every child window of a dialog (one font for two dialogs).
+void SetDialogFont(HWND dialog, HFONT font);
+
 // Deletes the font, if there is one, and forgets it.
 void DeleteDialogFont(HFONT *font);
 

@@ -197,6 +197,16 @@ static void OpenHelpTopic(HWND dialog)
         WinHelpA(dialog, d.Help.KeyMgmtHelp, HELP_CONTEXT, details ? IDH_KEYSEL_KEYS_DETAILS : IDH_KEYSEL_KEYS_SHORT);
 }
 
+// The group definition dialog over this one, its message loop nested in this dialog's; a
+// saved group is listed at once, a deleted one taken out.
+static void DefineGroups(HWND dialog)
+{
+    KeySelDialogState &d = KeySelDialog;
+    const KeyFilters &f = ReaderState.Filters;
+    StartKeyGroups(dialog, (LONG)(INT_PTR)&d.GroupsChanged, f.RingMode, d.KeyringList, d.KeySelOptions,
+                   f.SearchText, (const DWORD *)f.AlgorithmList, f.SignerKeyId, KeySelGroupSaved, DeleteGroup);
+}
+
 // true for the commands the dialog handles, but the layout switch, which leaves the rest to
 // the dialog manager.
 static bool HandleCommand(HWND dialog, int id, int notification)
@@ -245,8 +255,7 @@ static bool HandleCommand(HWND dialog, int id, int notification)
         EndDialog(dialog, END_CHOSEN);  // nothing is collected
         return true;
     case IDC_KEYSEL_DEFINE_GROUPS:
-        // StartKeyGroups(dialog, &d.GroupsChanged, RingMode, KeyringList, KeySelOptions,
-        // SearchText, AlgorithmList, SignerKeyId, AddGroupName, DeleteGroup)
+        DefineGroups(dialog);
         return true;
     }
     return false;

@@ -114,4 +114,47 @@
 #define IDH_KEYSEL_KEYS_DETAILS     3
 #define IDH_KEYSEL_KEYS_SHORT       2
 
+// Group definition templates: the same controls in two forms, kept in step, one shown.
+#define IDD_GROUPS_DETAILS      1010    // all key columns
+#define IDD_GROUPS_SHORT        1020    // type and user ID only
+
+// Controls of the group definition templates. 1006 and 1007 are the upper list (groups
+// and keys to choose from) and the lower list (the members of the group being edited).
+#define IDC_GROUPS_ADD          1003    // "Add Keys"
+#define IDC_GROUPS_REMOVE       104     // "Remove Keys"
+#define IDC_GROUPS_UPPER        1006
+#define IDC_GROUPS_LOWER        1007
+#define IDC_GROUPS_NAME         1009    // the group name
+#define IDC_GROUPS_SHOW_DETAILS 1012    // in the short form
+#define IDC_GROUPS_HIDE_DETAILS 1013    // in the details form
+#define IDC_GROUPS_DELETE       1015    // "Delete Group"
+#define IDC_GROUPS_EDIT         1016    // "Edit Group"
+#define IDC_GROUPS_SAVE         1017    // "Save Group"
+#define IDC_GROUPS_CLEAR        1018    // "Clear Group"
+#define IDC_GROUPS_HELP         505
+#define IDC_GROUPS_SEARCH       508     // the search text
+#define IDC_GROUPS_SEARCH_LABEL 1108    // "Search String"
+#define IDC_GROUPS_NAME_LABEL   1109    // "Group Name"
+#define IDC_GROUPS_DETAILS_HEADER 1105  // one-line list over the upper list: its column names
+#define IDC_GROUPS_SHORT_HEADER 1106
+
+// Help contexts of the group definition dialog, in the context-help file.
+#define IDH_GROUPS_UPPER        97
+#define IDH_GROUPS_LOWER        98
+#define IDH_GROUPS_CLOSE        99
+#define IDH_GROUPS_CANCEL       100     // Escape and the close box
+#define IDH_GROUPS_SEARCH       101
+#define IDH_GROUPS_NAME         102
+#define IDH_GROUPS_EDIT         103
+#define IDH_GROUPS_DELETE       104
+#define IDH_GROUPS_SAVE         105
+#define IDH_GROUPS_CLEAR        106
+#define IDH_GROUPS_SHOW_DETAILS 107
+#define IDH_GROUPS_HIDE_DETAILS 108
+#define IDH_GROUPS_ADD          109
+#define IDH_GROUPS_REMOVE       110
+
+// The topic the group dialog's Help button opens, in the settings help file.
+#define IDH_GROUPS_TOPIC        10
+
 #endif

@@ -24,5 +24,6 @@ void clink_analyze(void);
 void clink_passphrase(void);
 void clink_random(void);
 void clink_groups(void);
+void clink_group_dialog(void);
 
 #endif

@@ -30,6 +30,7 @@ static const char *const ExpectedExports[] = {
     "Analyze", "IsTextFile",
     // key groups
     "FillListBoxWithGroups", "FlagKeyMembers", "AddGroupName", "DeleteGroup",
+    "StartKeyGroups", "GroupDefDlgProc",
 };
 
 // The names the build exported through its .def, for the cross-check.

@@ -14,6 +14,7 @@ int main(void)
     clink_passphrase();
     clink_random();
     clink_groups();
+    clink_group_dialog();
     printf("%d passed, %d failed\n", clink_checks - clink_failures, clink_failures);
     return clink_failures ? 1 : 0;
 }

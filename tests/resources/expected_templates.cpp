@@ -111,6 +111,33 @@ const std::vector<Control> KeySelControls = {
     {506, Button, "Encrypt Using Secret Key (IDEA) Only"},
 };
 
+// The two forms of the group definition dialog: the same controls in two columns, the lists,
+// fields and their labels on the left, the buttons on the right; they differ in the header
+// list and the button that swaps them.
+enum { ButtonColumn = 1 };
+std::vector<Control> GroupControls(bool details)
+{
+    return {
+        details ? Control{1105, Header, ""} : Control{1106, Header, ""},
+        {1006, KeyList, ""},
+        {1108, LeftText, "Search String"},
+        {1109, LeftText, "Group Name"},
+        {508, Entry, ""},
+        {1009, Entry, ""},
+        {1007, KeyList, ""},
+        {1003, Button, "Add Keys", 0, 0, ButtonColumn},
+        {1016, Button, "Edit Group", 0, 0, ButtonColumn},
+        {1015, Button, "Delete Group", 0, 0, ButtonColumn},
+        {104, Button, "Remove Keys", 0, 0, ButtonColumn},
+        {1017, Button, "Save Group", 0, 0, ButtonColumn},
+        {1018, Button, "Clear Group", 0, 0, ButtonColumn},
+        details ? Control{1013, Button, "Hide Details", 0, 0, ButtonColumn}
+                : Control{1012, Button, "Show Details", 0, 0, ButtonColumn},
+        {505, Button, "Help", 0, 0, ButtonColumn},
+        {1, DefButton, "Close", 0, 0, ButtonColumn},
+    };
+}
+
 }  // namespace
 
 std::vector<Template> ExpectedTemplates()
@@ -134,6 +161,12 @@ std::vector<Template> ExpectedTemplates()
     multiple.integralHeight = false;
     all.push_back(multiple);
     all.push_back({502, "key_selection (one key)", "Dialog Title", true, false, KeySelControls, 101});
+    for (bool details : {true, false}) {
+        Template t = {details ? GroupIds[0] : GroupIds[1], details ? "groups (details)" : "groups (short)",
+                      "Key Group Create and Edit", true, false, GroupControls(details), 1006};
+        t.extendedSelection = true;
+        all.push_back(t);
+    }
     return all;
 }
 

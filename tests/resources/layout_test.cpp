@@ -1,6 +1,7 @@
 // The layout of each template at the dialog's own font: nothing overlaps, everything keeps
 // the margin and the reading order, every text fits; and the random-bits dialog's count,
 // bar and bar ends are where the reader looks for them.
+#include <algorithm>
 #include "templates_fixture.h"
 
 // A control's position and size are rounded to pixels separately: its far edge may come out
@@ -51,7 +52,13 @@ TEST_F(Templates, LayoutIsTidy)
             // Reading order: each control is below the previous one or right of it on its row.
             if (alternative)
                 continue;
-            if (i > 0) {
+            if (i > 0 && c.column != t.controls[previous].column) {
+                // a new column: right of every column before it
+                LONG columnsRight = 0;
+                for (size_t j = 0; j < i; j++)
+                    columnsRight = std::max(columnsRight, rects[j].right);
+                EXPECT_GE(r.left, columnsRight) << name << " begins a column left of the columns before it";
+            } else if (i > 0) {
                 const RECT &p = rects[previous];
                 EXPECT_TRUE(r.top > p.top || (r.top == p.top && r.left >= p.right))
                     << name << " comes before control " << t.controls[previous].id << " at " << Show(p)
@@ -226,5 +233,41 @@ TEST_F(Templates, KeySelectionArrangement)
             }
         }
         EXPECT_GE(client.bottom - idea.top, IdeaRowPixels) << "the IDEA button's row";
+    }
+}
+
+// The two forms of the group definition dialog at their sizes, the header right over the
+// upper list and as wide, both lists as wide as the form says; the forms are made hidden
+// (the dialog code shows one of them). Every text fits in bold too.
+TEST_F(Templates, GroupFormsArrangement)
+{
+    for (int k = 0; k < 2; k++) {
+        SCOPED_TRACE("template " + std::to_string(GroupIds[k]));
+        Dialog d(dll, GroupIds[k]);
+        ASSERT_NE(d.hwnd, nullptr);
+        RECT client;
+        GetClientRect(d.hwnd, &client);
+        RECT size = d.Units(0, 0, GroupSizeUnits[k].cx, GroupSizeUnits[k].cy);
+        EXPECT_EQ(client.right, size.right) << GroupSizeUnits[k].cx << " units wide";
+        EXPECT_EQ(client.bottom, size.bottom) << GroupSizeUnits[k].cy << " units high";
+        EXPECT_EQ(Style(d.hwnd) & WS_VISIBLE, 0) << "made hidden";
+
+        const LONG listWidth = d.Units(0, 0, GroupListWidthUnits[k], 0).right;
+        RECT header = RectIn(d.hwnd, d.Item(k == 0 ? 1105 : 1106));
+        RECT upper = RectIn(d.hwnd, d.Item(1006)), lower = RectIn(d.hwnd, d.Item(1007));
+        EXPECT_EQ(header.bottom, upper.top) << "the header right over the upper list";
+        EXPECT_TRUE(header.left == upper.left && header.right == upper.right) << "the header as wide as the list";
+        for (const RECT &r : {upper, lower})
+            EXPECT_NEAR(r.right - r.left, listWidth, RoundingPixels) << Show(r);
+        EXPECT_LT(upper.bottom, lower.top) << "the upper list over the lower one";
+
+        for (HWND child : Children(d.hwnd)) {
+            std::string cls = ClassOf(child);
+            if (_stricmp(cls.c_str(), "Button") != 0 && _stricmp(cls.c_str(), "Static") != 0)
+                continue;
+            RECT area;
+            GetClientRect(child, &area);
+            EXPECT_LT(BoldWidth(child, TextOf(child).c_str()), area.right) << "\"" << TextOf(child) << "\" in bold";
+        }
     }
 }

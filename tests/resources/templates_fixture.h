@@ -48,6 +48,8 @@ struct Control {
     // at a time (or moves elsewhere): they may overlap, and only the first of them counts
     // for the reading order.
     int place = 0;
+    // A template laid out in columns is read down each column, the columns left to right.
+    int column = 0;
 };
 
 struct Template {
@@ -70,8 +72,13 @@ const int ShortListWidthUnits = 202;
 // The IDEA button's row: the dialog code takes these pixels off the bottom without it.
 const int IdeaRowPixels = 22;
 
-// Every template of the DLL: the pass-phrase pairs (hidden, then shown), random bits, then
-// key selection.
+// The group definition templates: ids (details, short form), size in dialog units.
+const int GroupIds[] = {1010, 1020};
+const SIZE GroupSizeUnits[] = {{372, 257}, {273, 263}};
+const int GroupListWidthUnits[] = {300, 200};
+
+// Every template of the DLL: the pass-phrase pairs (hidden, then shown), random bits, key
+// selection, then group definition.
 std::vector<Template> ExpectedTemplates();
 
 // "template ID NAME", for a failure message.

@@ -31,6 +31,7 @@ TEST_F(Templates, TitleStylesAndFont)
         EXPECT_EQ(TextOf(d.hwnd), t.title);
         EXPECT_EQ(Style(d.hwnd) & frame, frame);
         EXPECT_EQ(Style(d.hwnd) & (WS_CHILD | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+        EXPECT_EQ(Style(d.hwnd) & WS_VISIBLE, 0) << "made hidden: the dialog code shows it";
         EXPECT_EQ((GetWindowLongA(d.hwnd, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) != 0, t.contextHelp)
             << "context-help button";
 
