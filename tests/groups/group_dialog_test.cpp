@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "group_dialog_fixture.h"
 #include "help_recorder.h"
+#include "font_recorder.h"
 #include "iat_patch.h"
 #include "qel_library.h"
 
@@ -257,23 +258,6 @@ TEST_F(GroupDialogTest, HeadersKeepNothingChosen)
 
 // ---- the font ----
 
-static std::vector<HGDIOBJ> FontsMade, Deleted;
-typedef HFONT(WINAPI *CreateFontFn)(const LOGFONTA *);
-typedef BOOL(WINAPI *DeleteObjectFn)(HGDIOBJ);
-static CreateFontFn RealCreateFont = (CreateFontFn)(void *)GetProcAddress(GetModuleHandleA("gdi32.dll"), "CreateFontIndirectA");
-static DeleteObjectFn RealDeleteObject = (DeleteObjectFn)(void *)GetProcAddress(GetModuleHandleA("gdi32.dll"), "DeleteObject");
-static HFONT WINAPI RecordCreateFont(const LOGFONTA *description)
-{
-    HFONT font = RealCreateFont(description);
-    FontsMade.push_back(font);
-    return font;
-}
-static BOOL WINAPI RecordDeleteObject(HGDIOBJ object)
-{
-    Deleted.push_back(object);
-    return RealDeleteObject(object);
-}
-
 static BOOL CALLBACK CollectFonts(HWND child, LPARAM param)
 {
     ((std::vector<HFONT> *)param)->push_back((HFONT)SendMessageA(child, WM_GETFONT, 0, 0));
@@ -286,11 +270,8 @@ TEST_F(GroupDialogTest, OneFontForBothFormsDeletedAtClose)
 {
     for (LONG bold : {0, 1}) {
         SCOPED_TRACE(bold ? "bold" : "normal");
-        FontsMade.clear();
-        Deleted.clear();
-        ImportPatch create(QelLibrary(), "GDI32.dll", "CreateFontIndirectA", (void *)&RecordCreateFont);
-        ImportPatch remove(QelLibrary(), "GDI32.dll", "DeleteObject", (void *)&RecordDeleteObject);
-        ASSERT_TRUE(create.ok() && remove.ok());
+        FontRecorder recorder;
+        ASSERT_TRUE(recorder.ok());
         DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);  // 0 under Wine
         GroupDialogCall call = Call();
         call.options.DisplayFontBold = bold;
@@ -300,20 +281,20 @@ TEST_F(GroupDialogTest, OneFontForBothFormsDeletedAtClose)
             for (HWND form : d.Forms())
                 EnumChildWindows(form, CollectFonts, (LPARAM)&fonts);
             LOGFONTA description;
-            if (!FontsMade.empty() && GetObjectA(FontsMade[0], sizeof description, &description) == sizeof description)
+            if (!recorder.made.empty() && GetObjectA(recorder.made[0], sizeof description, &description) == sizeof description)
                 weight = description.lfWeight;
             Click(Shown(d), IDC_GROUPS_HIDE_DETAILS);
             Type(Shown(d), IDC_GROUPS_SEARCH, "a");
             Click(Shown(d), IDOK);
             Click(Shown(d), IDOK);
         });
-        ASSERT_EQ(FontsMade.size(), 1u);
+        ASSERT_EQ(recorder.made.size(), 1u);
         EXPECT_EQ(weight, bold ? FW_BOLD : FW_NORMAL);
         ASSERT_EQ(fonts.size(), 32u) << "every control of both forms";
         for (HFONT f : fonts)
-            EXPECT_EQ(f, (HFONT)FontsMade[0]);
-        EXPECT_EQ(Deleted, FontsMade) << "the font is deleted once, and nothing else";
-        EXPECT_EQ(GetObjectType(FontsMade[0]), 0u);
+            EXPECT_EQ(f, (HFONT)recorder.made[0]);
+        EXPECT_EQ(recorder.deleted, recorder.made) << "the font is deleted once, and nothing else";
+        EXPECT_EQ(GetObjectType(recorder.made[0]), 0u);
         if (gdiBefore != 0) {
             EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
         }

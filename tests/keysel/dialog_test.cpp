@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include "help_recorder.h"
+#include "font_recorder.h"
 #include "iat_patch.h"
 #include "keysel_dialog_fixture.h"
 #include "qel_library.h"
@@ -315,24 +316,6 @@ TEST_F(KeySelDialogTest, Help)
 
 // ---- the font ----
 
-// The fonts the DLL makes and deletes.
-static std::vector<HGDIOBJ> FontsMade, Deleted;
-typedef HFONT(WINAPI *CreateFontFn)(const LOGFONTA *);
-typedef BOOL(WINAPI *DeleteObjectFn)(HGDIOBJ);
-static CreateFontFn RealCreateFont = (CreateFontFn)(void *)GetProcAddress(GetModuleHandleA("gdi32.dll"), "CreateFontIndirectA");
-static DeleteObjectFn RealDeleteObject = (DeleteObjectFn)(void *)GetProcAddress(GetModuleHandleA("gdi32.dll"), "DeleteObject");
-static HFONT WINAPI RecordCreateFont(const LOGFONTA *description)
-{
-    HFONT font = RealCreateFont(description);
-    FontsMade.push_back(font);
-    return font;
-}
-static BOOL WINAPI RecordDeleteObject(HGDIOBJ object)
-{
-    Deleted.push_back(object);
-    return RealDeleteObject(object);
-}
-
 static BOOL CALLBACK CollectWeights(HWND child, LPARAM param)
 {
     LOGFONTA description;
@@ -349,11 +332,8 @@ TEST_F(KeySelDialogTest, FontBoldOrNormalAndDeletedAfter)
 {
     for (LONG bold : {0, 1}) {
         SCOPED_TRACE(bold ? "bold" : "normal");
-        FontsMade.clear();
-        Deleted.clear();
-        ImportPatch create(QelLibrary(), "GDI32.dll", "CreateFontIndirectA", (void *)&RecordCreateFont);
-        ImportPatch remove(QelLibrary(), "GDI32.dll", "DeleteObject", (void *)&RecordDeleteObject);
-        ASSERT_TRUE(create.ok() && remove.ok());
+        FontRecorder recorder;
+        ASSERT_TRUE(recorder.ok());
         DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);  // 0 under Wine
         KeySelCall call(path);
         call.options.DisplayFontBold = bold;
@@ -361,16 +341,16 @@ TEST_F(KeySelDialogTest, FontBoldOrNormalAndDeletedAfter)
         DWORD typeWhileOpen = 0;
         RunKeySel(call, [&](HWND dialog) {
             EnumChildWindows(dialog, CollectWeights, (LPARAM)&weights);
-            typeWhileOpen = FontsMade.empty() ? 0 : GetObjectType(FontsMade[0]);
+            typeWhileOpen = recorder.made.empty() ? 0 : GetObjectType(recorder.made[0]);
             Click(dialog, IDC_KEYSEL_LAYOUT);
             TypeSearch(dialog, "a");
             Click(dialog, IDOK);
             Click(dialog, IDCANCEL);
         });
-        ASSERT_EQ(FontsMade.size(), 1u);
+        ASSERT_EQ(recorder.made.size(), 1u);
         EXPECT_EQ(typeWhileOpen, (DWORD)OBJ_FONT);
-        EXPECT_EQ(Deleted, FontsMade) << "the font is deleted once, and nothing else";
-        EXPECT_EQ(GetObjectType(FontsMade[0]), 0u);
+        EXPECT_EQ(recorder.deleted, recorder.made) << "the font is deleted once, and nothing else";
+        EXPECT_EQ(GetObjectType(recorder.made[0]), 0u);
         ASSERT_EQ(weights.size(), 14u) << "every control";
         for (LONG w : weights)
             EXPECT_EQ(w, bold ? FW_BOLD : FW_NORMAL);
