@@ -507,7 +507,10 @@ LONG WINAPI AddGroupName(const char *groupName);
 void WINAPI DeleteGroup(const char *groupName);
 /* owner is disabled while the dialog runs. spare is not used. ringMode, keyringList,
  * searchText, algorithmList and signerKeyId choose the keys listed, as for KeySel; they are
- * put back as they were when the dialog closes. onSaved and onDeleted may be NULL. */
+ * put back as they were when the dialog closes. onSaved and onDeleted may be NULL. The
+ * call returns as soon as the dialog has closed; a WM_QUIT that arrives meanwhile closes it
+ * (without asking to save) and is posted again for the program's own loop. NULL settings:
+ * no dialog, QEL_GROUPS_CLOSED. */
 LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringList *keyringList,
                            const FrontEndOptions *settings, const char *searchText,
                            const DWORD *algorithmList, const char *signerKeyId,
