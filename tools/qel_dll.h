@@ -17,6 +17,7 @@
     X(KeySelCloseKeyRing)   \
     X(CountKeys)            \
     X(KeySel)               \
+    X(StartKeyGroups)       \
     X(StartList)            \
     X(FreeList)             \
     X(RecCount)             \
