@@ -206,13 +206,16 @@ static void TypeInto(HWND form, int control, const char *text)
     TypeText(form, text);
 }
 
-// Each pick adds a line to the list's choice.
+// Each pick adds a line to the list's choice. The list stays where it was, as under a
+// person's clicks (choosing a line scrolls it into sight).
 static void PickLines(HWND form, const Step &step)
 {
     HWND list = GetDlgItem(form, step.control);
+    LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
     for (long line : step.lines)
         if (SendMessageA(list, LB_SETSEL, TRUE, (LPARAM)line) == LB_ERR)
             fprintf(stderr, "qelhost: %s: the list has no line %ld\n", step.option, line);
+    SendMessageA(list, LB_SETTOPINDEX, (WPARAM)top, 0);
 }
 
 static void Press(HWND form, const Step &step)
