@@ -18,6 +18,7 @@
     X(CountKeys)            \
     X(KeySel)               \
     X(StartKeyGroups)       \
+    X(FillListBoxWithKeys)  \
     X(StartList)            \
     X(FreeList)             \
     X(RecCount)             \
