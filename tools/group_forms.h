@@ -18,7 +18,7 @@ typedef void (*GroupFormAction)(HWND form);
 void ActWhenGroupFormUp(GroupFormAction action);
 void StopWatchingGroupForms(void);
 
-// Presses button 1 or 2 of whichever form is shown ms later (Cancel: Escape, the close box).
+// Sends Cancel (what Escape and the close box send) to whichever form is shown ms later.
 void PressGroupCancelLater(long ms);
 
 // Presses a button of the form as a person would: only one that is shown and enabled; the

@@ -57,7 +57,7 @@ struct GroupsOptions {
     bool bold = false;
     const char *groupDir = NULL;       // --group-dir DIR: where GROUPDEF.QEL is
     int answer = IDNO;                 // --answer yes|no: to the save question
-    long cancelAfter = -1;             // --cancel-after MS: Cancel (Escape) MS after a form is up
+    long cancelAfter = -1;             // --cancel-after MS: Cancel (Escape) MS after the steps
     std::vector<Step> steps;
     std::vector<KeyringList> chain;
 

@@ -297,7 +297,7 @@ static const Command Commands[] = {
      "--pick-lower 0 (lines of the shown form's upper and lower list), --name NAME (typed into Group "
      "Name), --add, --remove, --save, --clear, --edit, --delete (those buttons), --details or --short "
      "(that form shown), --print (both lists of the shown form), --close; it answers the save question "
-     "with --answer (no unless told) and presses Cancel MS after the form came up with --cancel-after. "
+     "with --answer (no unless told) and presses Cancel (Escape) MS after the steps with --cancel-after. "
      "list FILE prints a group file's groups and members, and where a damaged file goes wrong",
      CmdGroups, true},
     {"help", "[COMMAND]", "this text", CmdHelp, false},

@@ -369,6 +369,9 @@ groups_case 0 "$(lines 'form: details' \
     'lower 2: 			group 	Friends' \
     'lower 3: 0xB0B0B002	1024	2001/07/01	e     	Bob Builder <bob@example.net>	Never' \
     'result 1 (closed)')" --details --pick 2 --edit --pick 7,7 --add --pick 7 --add --print --close "$pub"
+# a key taken out by its further user ID goes whole
+groups_case 0 "$(lines 'form: short' 'lower 0: group 	Friends' 'result 1 (closed)')" \
+    --pick 2 --edit --pick-lower 1 --remove --print --close "$pub"
 # the closing question answered: No leaves the file alone, Yes saves the changed group
 before=$(host groups list "$group_file")
 groups_case 0 'result 1 (closed)' --pick 2 --edit --pick 7 --add --cancel-after 0 "$pub"
