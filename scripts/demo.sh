@@ -9,7 +9,8 @@ build=${1:-$root/build}
 bash "$root/scripts/build.sh" "$build"
 
 "$build/wine-prefix.sh" start
-trap '"$build/wine-prefix.sh" stop' EXIT
+work=$(mktemp -d)
+trap '"$build/wine-prefix.sh" stop; rm -rf "$work"' EXIT
 host() {
     echo
     echo "\$ qelhost $*"
@@ -37,3 +38,12 @@ host random 24 --type qwer
 host select --print --pick 0,2 --ok sample/pubring.pkr
 host select --search heidi --pick 0 --ok sample/pubring.pkr
 host select --secret --alg 3 sample/secring.skr
+# Key groups: the sample group file, listed; then the group dialog on a copy of the samples
+# (the group file is found beside the first keyring): the host picks two keys, names the
+# group, saves it and closes, and the copy is listed again. With --show-groups the groups
+# come first in the key selection dialog, and a chosen group hands over its member keys.
+host groups list sample/GROUPDEF.QEL
+cp sample/pubring.pkr sample/GROUPDEF.QEL "$work/"
+host groups --pick 4,6 --add --name Team --save --close "$work/pubring.pkr"
+host groups list "$work/GROUPDEF.QEL"
+host select --show-groups --print --pick 4 --ok "$work/pubring.pkr"

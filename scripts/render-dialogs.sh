@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # Pictures of the DLL's dialogs as a person sees them: the host program brings each one up
-# (qelhost passphrase KIND ..., qelhost random BITS ... or qelhost select ...) on a virtual
-# X screen, types a sample phrase into the pass-phrase and random-bits dialogs (--type),
-# picks lines or types a search in the key selection dialog as its row says, and the dialog
-# is cut out to OUT_DIR/NAME.png; then the host presses Cancel (--cancel-after).
+# (qelhost passphrase KIND ..., qelhost random BITS ..., qelhost select ... or qelhost
+# groups ...) on a virtual X screen, types a sample phrase into the pass-phrase and
+# random-bits dialogs (--type), picks lines or types a search in the key selection dialog and
+# does the steps of its row in the group dialog, and the dialog is cut out to
+# OUT_DIR/NAME.png; then the host presses Cancel (--cancel-after), which closes the group
+# dialog without saving.
 #   scripts/render-dialogs.sh [-b BUILD_DIR] [-o OUT_DIR] all | NAME...
 # Defaults: BUILD_DIR build, OUT_DIR docs/dialogs. Needs a built tree (scripts/build.sh).
 #
 # Wine runs in its own prefix, BUILD_DIR/wineprefix-x11, with the X11 driver, so the tests'
 # headless prefix is left alone. There is no window manager: Wine draws the frames and
 # captions itself (X11 Driver Managed=N, Decorated=N), and the dialog's X window is found
-# with xwininfo.
+# with xwininfo by its title. The pictures with groups read a copy of the sample group file,
+# made afresh for each (listing the groups rewrites the file).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 # The typed sample (a sample, not anyone's pass phrase: the host never prints it).
 sample='correct horse'
 # picture name | qelhost arguments; the pass-phrase and random-bits pictures have the sample
-# typed in, the key selection pictures do what their arguments say (keyrings are given from
-# the source tree's top)
+# typed in, the key selection and group pictures do what their arguments say (keyrings are
+# given from the source tree's top; @groups is the folder of the group file's copy)
 pictures=(
     "passphrase-sign-file|passphrase sign-file"
     "passphrase-sign-file-shown|passphrase sign-file --show"
@@ -43,6 +46,9 @@ pictures=(
     "keysel-recipients-short|select --short --idea-button --button define-groups --pick 0,2 sample/pubring.pkr"
     "keysel-signing-key|select --secret --pick 5 sample/secring.skr"
     "keysel-search|select --idea-button --button define-groups --type heidi sample/pubring.pkr"
+    "keysel-groups|select --show-groups --group-dir @groups --idea-button --button define-groups --pick 3,7 sample/pubring.pkr"
+    "groups-details|groups --group-dir @groups --details --pick 3 --edit sample/pubring.pkr"
+    "groups-short|groups --group-dir @groups --short --pick 4,6,11 --add --name Team sample/pubring.pkr"
 )
 # How long a dialog stays up (the host presses Cancel then), and how long after it appears
 # it is captured: the typing comes at once, the rest is painting.
@@ -139,10 +145,22 @@ quiet wine wineboot   # the first program after start-up finishes the prefix's o
 # what shows that something was typed.
 quiet wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /d -1 /f
 
-# The geometry "width height x y" of the one viewable top-level window of the host, if any.
+# The title of the window a command brings up: the group dialog's and the key selection
+# dialog's lists bring up the notice about old keys in groups first, which is not the picture.
+title_of() {
+    case $1 in
+    groups) echo 'Key Group Create and Edit' ;;
+    select) echo 'Choose the' ;;
+    *) echo '' ;;
+    esac
+}
+
+# The geometry "width height x y" of the one viewable top-level window of the host whose
+# title starts with $1, if any.
 host_window() {
     local id
-    for id in $(xwininfo -root -children 2>/dev/null | awk '/"qelhost.exe"/ { print $1 }'); do
+    for id in $(xwininfo -root -children 2>/dev/null |
+        awk -v title="\"$1" 'index($0, "\"qelhost.exe\"") && index($0, title) { print $1 }'); do
         xwininfo -id "$id" 2>/dev/null | awk -v min="$min_window_px" '
             /Absolute upper-left X:/ { x = $NF }
             /Absolute upper-left Y:/ { y = $NF }
@@ -150,30 +168,39 @@ host_window() {
             /^ *Height:/ { h = $NF }
             /Map State: IsViewable/ { up = 1 }
             END { if (up && w > min && h > min) print w, h, x, y }'
-    done | head -n 1
+    done | awk 'NR == 1'   # reads to the end: no write into a closed pipe fails the script
 }
 
 failed=0
 cd "$root"
+groups=$work/groups
+mkdir -p "$groups"
 for name in $names; do
     read -r -a args <<<"$(arguments_of "$name")"
+    args=("${args[@]/#@groups/$groups}")
+    cp sample/GROUPDEF.QEL "$groups/"
     case ${args[0]} in
-    # the key selection's options come before its keyrings, which end its arguments
-    select) command=(select --cancel-after $hold_ms "${args[@]:1}") ;;
+    # the key selection's and the group dialog's options come before their keyrings, which
+    # end their arguments
+    select | groups) command=("${args[0]}" --cancel-after $hold_ms "${args[@]:1}") ;;
     *) command=("${args[@]}" --type "$sample" --cancel-after $hold_ms) ;;
     esac
+    title=$(title_of "${args[0]}")
     wine "$build/bin/qelhost.exe" "${command[@]}" \
         >"$work/out" 2>&1 </dev/null &
     pid=$!
     geometry=""
     for _ in $(seq $polls); do
-        geometry=$(host_window)
+        geometry=$(host_window "$title")
         [ -n "$geometry" ] && break
         kill -0 $pid 2>/dev/null || break
         sleep $poll_s
     done
     if [ -n "$geometry" ]; then
         sleep $settle_s
+        # the steps may have brought up another window of the same title (the group dialog's
+        # other form) in the meantime
+        geometry=$(host_window "$title")
         read -r width height left top <<<"$geometry"
         import -window root "$work/screen.png"
         /usr/bin/convert "$work/screen.png" -crop "${width}x${height}+$left+$top" +repage -strip \
@@ -183,7 +210,7 @@ for name in $names; do
         echo "$name: no dialog came up: $(cat "$work/out")" >&2
         failed=1
     fi
-    # the host presses Cancel by itself; its last line says so
+    # the host presses Cancel by itself; its last line says so (the group dialog: closed)
     if ! wait $pid && ! grep -q '(cancelled)' "$work/out"; then
         echo "$name: $(cat "$work/out")" >&2
         failed=1

@@ -6,6 +6,7 @@
 static HHOOK Hook;
 static const char *Prefix = "";
 static int Answered;
+static int QuestionAnswer = IDNO;
 
 // The box's text is the one static control that has text (the icon is a static too).
 static BOOL CALLBACK FindText(HWND child, LPARAM found)
@@ -43,6 +44,24 @@ static bool IsMessageBox(HWND window)
     return !other;
 }
 
+static const char *AnswerName(int answer)
+{
+    switch (answer) {
+    case IDCANCEL: return "Cancel";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    }
+    return "OK";
+}
+
+// A question (Yes and No) gets the answer asked for; otherwise Cancel where there is one.
+static int AnswerFor(HWND box)
+{
+    if (GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO))
+        return QuestionAnswer;
+    return GetDlgItem(box, IDCANCEL) ? IDCANCEL : IDOK;
+}
+
 static void Report(HWND box, int answer)
 {
     char caption[256] = "";
@@ -62,7 +81,7 @@ static void Report(HWND box, int answer)
         else
             fputc(*p, stderr);
     }
-    fprintf(stderr, " -> %s\n", answer == IDCANCEL ? "Cancel" : "OK");
+    fprintf(stderr, " -> %s\n", AnswerName(answer));
     fflush(stderr);
 }
 
@@ -73,7 +92,7 @@ static LRESULT CALLBACK CbtHook(int code, WPARAM wParam, LPARAM lParam)
         // activation comes again when a box regains the focus: answer each box once
         if (IsMessageBox(window) && !GetPropA(window, "QelAnswered")) {
             SetPropA(window, "QelAnswered", (HANDLE)1);
-            int answer = GetDlgItem(window, IDCANCEL) ? IDCANCEL : IDOK;
+            int answer = AnswerFor(window);
             Report(window, answer);
             Answered++;
             PostMessageA(window, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
@@ -96,6 +115,11 @@ void StopAnsweringMessageBoxes(void)
     if (Hook)
         UnhookWindowsHookEx(Hook);
     Hook = NULL;
+}
+
+void AnswerQuestionsWith(int answer)
+{
+    QuestionAnswer = answer == IDYES ? IDYES : IDNO;
 }
 
 int MessageBoxesAnswered(void)

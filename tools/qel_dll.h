@@ -17,6 +17,8 @@
     X(KeySelCloseKeyRing)   \
     X(CountKeys)            \
     X(KeySel)               \
+    X(StartKeyGroups)       \
+    X(FillListBoxWithKeys)  \
     X(StartList)            \
     X(FreeList)             \
     X(RecCount)             \

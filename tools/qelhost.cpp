@@ -9,11 +9,13 @@
 //   qelhost passphrase KIND [options]   a pass-phrase dialog, for a person at a display
 //   qelhost random BITS [options]       the random-bits dialog with a demonstration accumulator
 //   qelhost select [options] KEYRING... KeySel: the key selection dialog, the keys handed over
+//   qelhost groups [options] KEYRING... StartKeyGroups: the group dialog, the groups saved and deleted
+//   qelhost groups list FILE            a group file's groups and members
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
 // otherwise) and reported on stderr, except in the dialog commands, where a person answers
 // (their --type, --ok and --cancel-after do a person's part in the dialog itself; select
-// answers them too when the host does the person's part).
+// and groups answer them too when the host does the person's part).
 // Exit code: 0 done, 1 the library reported a failure, 2 bad arguments, 3 the DLL or an
 // export is missing.
 //
@@ -27,6 +29,7 @@
 #include "msgbox_answer.h"
 #include "qel_dll.h"
 #include "dialog_commands.h"
+#include "groups_command.h"
 #include "host_args.h"
 #include "select_command.h"
 #include "settings_command.h"
@@ -235,6 +238,12 @@ static int CmdSelect(int argc, char **argv)
     return status == EXIT_USAGE ? Usage(argv[0]) : status;
 }
 
+static int CmdGroups(int argc, char **argv)
+{
+    int status = RunGroupsCommand(Dll, argc, argv);
+    return status == EXIT_USAGE ? Usage(argv[0]) : status;
+}
+
 static int CmdHelp(int argc, char **argv)
 {
     if (argc == 1 || (argc == 2 && FindCommand(argv[1]))) {
@@ -278,6 +287,19 @@ static const Command Commands[] = {
      "then presses Search), --print prints the shown list's lines, --pick chooses lines by index, "
      "--ok, --idea or --extra presses that button and --cancel-after presses Cancel MS later",
      CmdSelect, true},
+    {"groups",
+     "[--secret] [--filter TEXT] [--alg 1,2] [--signer 0xKEYID] [--bold] [--group-dir DIR] [--answer yes|no] "
+     "[--cancel-after MS] [STEP...] KEYRING... | list FILE",
+     "StartKeyGroups on the keyrings, in order: the group definition dialog, with the settings GetIniData "
+     "reads and the group file in DIR (else the settings' GroupDefDir, else the first keyring's folder); "
+     "prints each group the on-saved and on-deleted callbacks receive, and the result. Once a form is up "
+     "the host does the STEPs in the order given: --search TEXT (typed and run), --pick 0,2 and "
+     "--pick-lower 0 (lines of the shown form's upper and lower list), --name NAME (typed into Group "
+     "Name), --add, --remove, --save, --clear, --edit, --delete (those buttons), --details or --short "
+     "(that form shown), --print (both lists of the shown form), --close; it answers the save question "
+     "with --answer (no unless told) and presses Cancel (Escape) MS after the steps with --cancel-after. "
+     "list FILE prints a group file's groups and members, and where a damaged file goes wrong",
+     CmdGroups, true},
     {"help", "[COMMAND]", "this text", CmdHelp, false},
 };
 

@@ -234,8 +234,6 @@ select_case 0 "$(lines \
     'line 0: 0x4E1D1008	4096	2012/02/29	es    	Heidi Longterm <heidi@example.de>	Never' \
     'line 1: 				Heidi L. <hl@example.de>' "$heidi" 'result 0 (ok)')" --search heidi --print --pick 1 --ok "$pub"
 select_case 0 "$(lines "$bob" 'result 0 (ok)')" --filter 0xB0B0B002 --pick 0 --ok "$pub"
-# with the groups asked for (no group's name holds the search text)
-select_case 0 "$(lines "$heidi" 'result 0 (ok)')" --show-groups --search heidi --pick 1 --ok "$pub"
 # the ways it ends without keys
 select_case 1 'result 5 (cancelled)' --cancel-after 0 "$pub"
 select_case 1 'result 18 (IDEA only chosen)' --pick 0 --idea "$pub"
@@ -285,13 +283,132 @@ marks=$(awk -F'|' '
     }' <<<"$records")
 [ -z "$marks" ] || fail "group file: $marks"
 
+# ---- groups: the group file listed, the group dialog driven, groups chosen in select ----
+# Every run that lists the groups rewrites the group file: they work on a copy of it.
+groups_dir=$(mktemp -d)
+trap 'rm -rf "$groups_dir"' EXIT
+cp "$sample/GROUPDEF.QEL" "$groups_dir/"
+group_file=$groups_dir/GROUPDEF.QEL
+
+expected_groups=$(lines \
+    'group Friends' \
+    '  key           0xA11CE001  -    Alice Example <alice@example.org>' \
+    '  continuation                   Alice Example <alice@work.example.com>' \
+    '  key           0xB0B0B002  -    Bob Builder <bob@example.net>' \
+    'group Old keys' \
+    '  key           0xDA7E0004  exp  Dave Expired <dave@example.org>' \
+    '  key           0x0E7E0005  rev  Eve Revoked <eve@example.com>' \
+    '  key           0xF4A40006  dis  Frank Disabled <frank@example.net>' \
+    '  key           0x64ACE007  -    Grace Withdrawn <grace@example.org>' \
+    'group Project' \
+    '  key           0x4E1D1008  -    Heidi Longterm <heidi@example.de>' \
+    '  continuation                   Heidi L. <hl@example.de>' \
+    '  group         Friends' \
+    'group Everyone' \
+    '  key           0xB0B0B002  -    Bob Builder <bob@example.net>' \
+    '  group         Project' \
+    '  groupx        Old keys')
+actual=$(host groups list "$sample/GROUPDEF.QEL" 2>&1)
+status=$?
+[ "$status" = 0 ] && [ "$actual" = "$(lines "$expected_groups" '4 groups, 13 member records')" ] ||
+    fail "groups list: exit $status:$(diff <(echo "$expected_groups") <(echo "$actual"))"
+
+# damaged copies: what is read before the damage is listed, then where and what it is (exit 1).
+# The sample file ends with the 23-byte record of Everyone's member "Old keys".
+size=$(stat -c %s "$group_file")
+# name | what is done to the copy | the fault reported
+damage_cases=(
+    "cut|head -c -3|damaged at offset $((size - 23)): truncated record: its length says 23 bytes, 20 are left"
+    "short length|printf '\\010'|damaged at offset $size: the length is cut short (1 byte left)"
+    "length 2|printf '\\002\\000'|damaged at offset $size: bad length 2 (a record is 5 to 356 bytes)"
+    "length 400|printf '\\220\\001MK'|damaged at offset $size: bad length 400 (a record is 5 to 356 bytes)"
+)
+for case in "${damage_cases[@]}"; do
+    IFS='|' read -r name change want <<<"$case"
+    damaged=$groups_dir/damaged.QEL
+    case $change in
+    head*) $change "$group_file" >"$damaged" ;;
+    *) { cat "$group_file"; eval "$change"; } >"$damaged" ;;
+    esac
+    err=$(host groups list "$damaged" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" = 1 ] && [ "$err" = "qelhost: $damaged: $want" ] || fail "groups list, $name: exit $status, '$err'"
+done
+rm -f "$groups_dir/damaged.QEL"
+
+# groups_case EXIT EXPECTED_STDOUT ARGUMENT... (the copy is the group folder; the upper list's
+# lines that --print shows are left out: they are the key selection dialog's lines)
+groups_case() {
+    local want_status=$1 want=$2
+    shift 2
+    actual=$(host groups --group-dir "$groups_dir" "$@" 2>/dev/null | grep -v '^upper')
+    status=${PIPESTATUS[0]}
+    [ "$status" = "$want_status" ] && [ "$actual" = "$want" ] ||
+        fail "groups $*: exit $status:$(diff <(echo "$want") <(echo "$actual"))"
+}
+# The upper list: 0-3 the groups (Friends, Old keys, Project, Everyone), then the keys as select
+# shows them: 4 Alice, 5 Alice at work, 6 Bob, ... 11 Heidi, 12 Heidi L.
+# A group of two picked keys, saved; the library's notices answered and printed by the host.
+actual=$(host groups --group-dir "$groups_dir" --pick 4,6 --add --name Team --save --close "$pub" 2>&1)
+old_keys='qelhost: message box [Old Keys In Groups] Groups labelled groupx contain expired or disabled keys,'
+old_keys+='\nPlease replace or delete those keys before you use the group -> OK'
+saved="qelhost: message box [QEL Message] Group: Team\\nHas been saved in group file:\\n$groups_dir\\GROUPDEF.QEL -> OK"
+want=$(lines "$old_keys" "$saved" "$old_keys" 'saved	Team' 'result 1 (closed)')
+[ "$actual" = "$want" ] || fail "groups, Team saved:$(diff <(echo "$want") <(echo "$actual"))"
+actual=$(host groups list "$group_file" 2>&1)
+[ "$actual" = "$(lines "$expected_groups" 'group Team' \
+    '  key           0xA11CE001  -    Alice Example <alice@example.org>' \
+    '  continuation                   Alice Example <alice@work.example.com>' \
+    '  key           0xB0B0B002  -    Bob Builder <bob@example.net>' \
+    '5 groups, 16 member records')" ] || fail "groups list after the save: $actual"
+# Team is group 4 now, and the keys start at 5: Bob is 7.
+# a stored group loaded with Edit Group, in the details form; a key added twice is refused
+groups_case 0 "$(lines 'form: details' \
+    'lower 0: 0x4E1D1008	4096	2012/02/29	es    	Heidi Longterm <heidi@example.de>	Never' \
+    'lower 1: 				Heidi L. <hl@example.de>' \
+    'lower 2: 			group 	Friends' \
+    'lower 3: 0xB0B0B002	1024	2001/07/01	e     	Bob Builder <bob@example.net>	Never' \
+    'result 1 (closed)')" --details --pick 2 --edit --pick 7,7 --add --pick 7 --add --print --close "$pub"
+# a key taken out by its further user ID goes whole
+groups_case 0 "$(lines 'form: short' 'lower 0: group 	Friends' 'result 1 (closed)')" \
+    --pick 2 --edit --pick-lower 1 --remove --print --close "$pub"
+# the closing question answered: No leaves the file alone, Yes saves the changed group
+before=$(host groups list "$group_file")
+groups_case 0 'result 1 (closed)' --pick 2 --edit --pick 7 --add --cancel-after 0 "$pub"
+[ "$(host groups list "$group_file")" = "$before" ] || fail "groups: No to the question changed the file"
+groups_case 0 "$(lines 'saved	Project' 'result 1 (closed)')" --pick 2 --edit --pick 7 --add --answer yes --close "$pub"
+actual=$(host groups list "$group_file" | sed -n '/^group Project/,/^group Everyone/p')
+[ "$actual" = "$(lines 'group Project' \
+    '  key           0x4E1D1008  -    Heidi Longterm <heidi@example.de>' \
+    '  continuation                   Heidi L. <hl@example.de>' \
+    '  group         Friends' \
+    '  key           0xB0B0B002  -    Bob Builder <bob@example.net>' \
+    'group Everyone')" ] || fail "groups list after the question: $actual"
+
+# select with the groups listed first: a chosen group hands over its member keys, those of
+# the groups it names after them (in file order), each key once
+select_case 0 "$(lines "$bob" "$grace" "$heidi" "$alice" 'result 0 (ok)')" \
+    --show-groups --group-dir "$groups_dir" --pick 3 --ok "$pub"
+select_case 0 "$(lines "$alice" "$bob" 'result 0 (ok)')" --show-groups --group-dir "$groups_dir" --pick 4 --ok "$pub"
+# no group's name holds the search text
+select_case 0 "$(lines "$heidi" 'result 0 (ok)')" --show-groups --group-dir "$groups_dir" --search heidi --pick 1 --ok "$pub"
+# Define Groups opens the group dialog over the key selection dialog; the host closes it
+select_case 1 "$(lines 'group dialog up: closed by the host' 'result 5 (cancelled)')" \
+    --group-dir "$groups_dir" --button define-groups --extra --cancel-after 300 "$pub"
+# Delete Group: the group goes from the file, and from Everyone's members too
+groups_case 0 "$(lines 'deleted	Project' 'result 1 (closed)')" --pick 2 --delete --close "$pub"
+actual=$(host groups list "$group_file" | grep -c Project)
+[ "$actual" = 0 ] || fail "groups list after the delete: $actual lines name Project"
+
 # ---- bad arguments: usage on stderr, exit 2 ----
 for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "analyze" \
             "passphrase" "passphrase nosuch" "passphrase access --min 8" "passphrase access --cancel-after x" "passphrase access --type" \
             "random" "random 0" "random 8 --bogus" "random 8 --type" "random 8 --ok" "random 8 --show" \
             "select" "select --ok" "select --pick 1,x a" "select --pick -1 a" "select --extra a" "select --ok --idea a" \
             "select --button nosuch a" "select --search a --type b c" "select --stop-after 0 a" "select --cancel-after -1 a" \
-            "select --alg 0 a" "select --bogus a" "nosuch"; do
+            "select --alg 0 a" "select --bogus a" \
+            "groups" "groups list" "groups list a b" "groups --answer maybe a" "groups --pick x a" \
+            "groups --cancel-after -1 a" "groups --bogus a" "nosuch"; do
     # shellcheck disable=SC2086
     err=$(host $args 2>&1 >/dev/null)
     status=$?

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "dialog_driving.h"
+#include "group_forms.h"
 #include "host_args.h"
 #include "msgbox_answer.h"
 #include "resources/resource.h"
@@ -268,6 +269,16 @@ static int ExtraButtonControl(LONG value)
     return 0;
 }
 
+// Define Groups runs the group dialog over the key selection dialog, in a loop of its own:
+// the host does nothing in it but say it came and close it, and the key selection dialog
+// goes on (its own --cancel-after, or a person, ends it).
+static void CloseGroupDialogAtOnce(HWND form)
+{
+    printf("group dialog up: closed by the host\n");
+    fflush(stdout);
+    PressGroupButton(form, IDOK);
+}
+
 static void ActInDialog(HWND dialog)
 {
     const SelectOptions &o = *Driving;
@@ -284,8 +295,11 @@ static void ActInDialog(HWND dialog)
         PressButton(dialog, IDOK, false);
     else if (o.press == PRESS_IDEA)
         PressButton(dialog, IDC_KEYSEL_IDEA, false);
-    else if (o.press == PRESS_EXTRA)
+    else if (o.press == PRESS_EXTRA) {
+        if (o.extraButton == QEL_KEYSEL_DEFINE_GROUPS)
+            ActWhenGroupFormUp(CloseGroupDialogAtOnce);
         PressButton(dialog, ExtraButtonControl(o.extraButton), false);
+    }
     if (o.cancelAfter >= 0)
         PressCancelLater(dialog, o.cancelAfter);
 }
@@ -309,30 +323,6 @@ static const char *SelectResultName(LONG result)
     return "unknown";
 }
 
-// The settings file names the group file's folder (GroupDefDir in [QELW]).
-static bool SettingsNameGroupFolder(void)
-{
-    char value[4];
-    return GetPrivateProfileStringA("QELW", "GroupDefDir", "", value, sizeof value, "QELW_32.INI") > 0;
-}
-
-// When neither the command nor the settings file names the group file's folder, it is that
-// of the first keyring, as GetIniData takes the folder of the program's first public keyring.
-static void FolderOf(const char *path, char *folder, size_t size)
-{
-    const char *slash = strrchr(path, '\\');
-    const char *other = strrchr(path, '/');
-    if (!slash || (other && other > slash))
-        slash = other;
-    if (!slash) {
-        snprintf(folder, size, ".");
-        return;
-    }
-    size_t length = (size_t)(slash - path);
-    bool root = length == 0 || (length == 2 && path[1] == ':');  // keeps its separator
-    snprintf(folder, size, "%.*s", (int)(length + (root ? 1 : 0)), path);
-}
-
 static bool HaveSelectExports(const QelDll &dll)
 {
     return HaveExport((void *)dll.KeySel, "KeySel") && HaveExport((void *)dll.GetIniData, "GetIniData") &&
@@ -350,13 +340,7 @@ int RunSelectCommand(const QelDll &dll, int argc, char **argv)
     if (ReadHostSettings(dll, &settings) != QEL_INI_FILLED)
         return EXIT_FAILED;
     char groupDir[MAX_PATH];
-    if (o.groupDir) {
-        snprintf(groupDir, sizeof groupDir, "%s", o.groupDir);
-        settings.frontEnd.GroupDefDir = groupDir;
-    } else if (!SettingsNameGroupFolder()) {
-        FolderOf(o.chain[0].Data, groupDir, sizeof groupDir);
-        settings.frontEnd.GroupDefDir = groupDir;
-    }
+    ChooseGroupFolder(&settings, o.groupDir, o.chain[0].Data, groupDir, sizeof groupDir);
     if (o.bold)
         settings.frontEnd.DisplayFontBold = 1;
 
@@ -374,6 +358,7 @@ int RunSelectCommand(const QelDll &dll, int argc, char **argv)
                              o.ideaButton, o.showDetails, PrintChosenKey, o.flags, o.extraButton,
                              PrintAfterHandOver);
     StopActing();
+    StopWatchingGroupForms();
     FreeHostSettings(dll, &settings);
     printf("result %ld (%s)\n", (long)result, SelectResultName(result));
     return result == QEL_KEYSEL_OK ? EXIT_DONE : EXIT_FAILED;

@@ -135,6 +135,41 @@ void FreeHostSettings(const QelDll &dll, HostSettings *s)
     dll.FreeList(&s->notaries);
 }
 
+// The settings file names the group file's folder (GroupDefDir in [QELW]).
+static bool SettingsNameGroupFolder(void)
+{
+    char value[4];
+    return GetPrivateProfileStringA("QELW", "GroupDefDir", "", value, sizeof value, "QELW_32.INI") > 0;
+}
+
+// The folder of a path, its separator kept when it is a root ("c:\", "/").
+static void FolderOf(const char *path, char *folder, size_t size)
+{
+    const char *slash = strrchr(path, '\\');
+    const char *other = strrchr(path, '/');
+    if (!slash || (other && other > slash))
+        slash = other;
+    if (!slash) {
+        snprintf(folder, size, ".");
+        return;
+    }
+    size_t length = (size_t)(slash - path);
+    bool root = length == 0 || (length == 2 && path[1] == ':');
+    snprintf(folder, size, "%.*s", (int)(length + (root ? 1 : 0)), path);
+}
+
+void ChooseGroupFolder(HostSettings *settings, const char *groupDir, const char *firstKeyring, char *folder,
+                       size_t size)
+{
+    if (groupDir) {
+        snprintf(folder, size, "%s", groupDir);
+        settings->frontEnd.GroupDefDir = folder;
+    } else if (!SettingsNameGroupFolder()) {
+        FolderOf(firstKeyring, folder, size);
+        settings->frontEnd.GroupDefDir = folder;
+    }
+}
+
 LONG PrintSettings(const QelDll &dll)
 {
     static HostSettings settings;  // the text fields point into it

@@ -19,6 +19,13 @@ struct HostSettings {
 LONG ReadHostSettings(const QelDll &dll, HostSettings *settings);
 void FreeHostSettings(const QelDll &dll, HostSettings *settings);
 
+// Points settings->frontEnd.GroupDefDir at the group file's folder as the main program's
+// settings would name it: groupDir (a command's --group-dir) when given, else the settings
+// file's GroupDefDir as GetIniData read it, else the folder of firstKeyring, as GetIniData
+// takes the folder of the program's first public keyring. folder (size bytes) holds the text.
+void ChooseGroupFolder(HostSettings *settings, const char *groupDir, const char *firstKeyring, char *folder,
+                       size_t size);
+
 // Prints the records to stdout; returns GetIniData's result. Needs GetIniData and the
 // record-list exports.
 LONG PrintSettings(const QelDll &dll);
