@@ -79,10 +79,10 @@ extern "C" LONG WINAPI FillListBoxWithGroups(HWND window, HWND detailsList, HWND
     // without the temporary file the groups are listed all the same; only the marks are lost
     FILE *out = OpenFileWithRetry(GroupFile.TempFilePath, "wb");
     GroupLists lists = {detailsList, shortList, false};
-    bool detailsHeld = HoldRedraw(detailsList), shortHeld = HoldRedraw(shortList);
+    ListHold detailsHold = HoldList(detailsList), shortHold = HoldList(shortList);
     bool anyOld = ListGroups(in, out, searchText, &lists);
-    ResumeRedraw(detailsList, detailsHeld);
-    ResumeRedraw(shortList, shortHeld);
+    ReleaseList(detailsList, detailsHold);
+    ReleaseList(shortList, shortHold);
     if (anyOld)
         QelMessage(NULL, OldKeysText, OldKeysCaption, QEL_MB_OK);
     return QEL_GROUPS_LISTED;

@@ -92,22 +92,26 @@ static KeyringEnd ListOpenKeyring(HWND window, HWND detailsList, HWND shortList,
 }
 
 // A shown list repaints itself for every line added: it is held still during the fill and
-// painted once at the end. A hidden one is left alone (turning its redraw back on would
-// mark it visible).
-bool HoldRedraw(HWND list)
+// painted once at the end. A hidden one keeps its redraw (turning it back on would mark it
+// visible).
+ListHold HoldList(HWND list)
 {
-    if (!IsWindowVisible(list))
-        return false;
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    return true;
+    ListHold hold = {IsWindowVisible(list) != FALSE, SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)};
+    if (hold.redrawHeld)
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    if (hold.scrollWidth > 0)
+        SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
+    return hold;
 }
 
-void ResumeRedraw(HWND list, bool held)
+void ReleaseList(HWND list, const ListHold &hold)
 {
-    if (!held)
-        return;
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, NULL, TRUE);
+    if (hold.scrollWidth > 0)
+        SendMessageA(list, LB_SETHORIZONTALEXTENT, (WPARAM)hold.scrollWidth, 0);
+    if (hold.redrawHeld) {
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, NULL, TRUE);
+    }
 }
 
 static LONG ListKeyrings(HWND window, HWND detailsList, HWND shortList, const KeyringList *keyringList)
@@ -145,10 +149,10 @@ extern "C" LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND s
     if (KeySelDialog.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)  // the group lines, before all keys
         FillListBoxWithGroups(window, detailsList, shortList, keyringList, search, KeySelDialog.KeySelOptions);
     // held after the groups' fill, which holds and paints the lists itself
-    bool detailsHeld = HoldRedraw(detailsList), shortHeld = HoldRedraw(shortList);
+    ListHold detailsHold = HoldList(detailsList), shortHold = HoldList(shortList);
     LONG result = ListKeyrings(window, detailsList, shortList, keyringList);
-    ResumeRedraw(detailsList, detailsHeld);
-    ResumeRedraw(shortList, shortHeld);
+    ReleaseList(detailsList, detailsHold);
+    ReleaseList(shortList, shortHold);
 
     ShowCursor(FALSE);
     SetCursor(kept);

@@ -62,11 +62,15 @@ extern KeySelDialogState KeySelDialog;
 // Every record list of the dialog is started with blocks of this size.
 enum { KEYSEL_LIST_BLOCK_SIZE = 1024 };
 
-// A shown list held still while a fill adds lines to it (true when it was held), and
-// painted once at the end; a hidden list is left alone. Holds do not nest: the first resume
-// lets the list paint again.
-bool HoldRedraw(HWND list);
-void ResumeRedraw(HWND list, bool held);
+// A list held still while a fill adds lines to it: a shown one does not paint until the
+// end, and its horizontal scroll width is put aside, since with one set every line added
+// would bring the scroll bar up to date. Holds do not nest.
+struct ListHold {
+    bool redrawHeld;      // the list was shown: it paints once at the end
+    LRESULT scrollWidth;  // put back at the end
+};
+ListHold HoldList(HWND list);
+void ReleaseList(HWND list, const ListHold &hold);
 
 // Hands each record of SelectedKeys to ResultCallback, in list order, until it answers 0.
 void HandOverSelectedKeys(void);

@@ -350,6 +350,21 @@ TEST_F(FillTest, AShownListDrawsAgainAfterTheFill)
     EXPECT_EQ(SendMessageA(lists.shortList, LB_GETCOUNT, 0, 0), 60);
 }
 
+// A list's horizontal scroll width is put aside for the fill (with it every line added
+// brings the scroll bar up to date) and put back after, in both lists.
+TEST_F(FillTest, ScrollWidthsPutBackAfterTheFill)
+{
+    Keyring ring;
+    ring.SimpleKey(MakeKey(1), {"User 1", "User 1 at work"});
+    const WPARAM width = 1234;
+    SendMessageA(lists.details, LB_SETHORIZONTALEXTENT, width, 0);
+    SendMessageA(lists.shortList, LB_SETHORIZONTALEXTENT, width, 0);
+    EXPECT_EQ(Fill({rings.Save(ring)}), QEL_KEYS_LISTED);
+    EXPECT_EQ(SendMessageA(lists.details, LB_GETHORIZONTALEXTENT, 0, 0), (LRESULT)width);
+    EXPECT_EQ(SendMessageA(lists.shortList, LB_GETHORIZONTALEXTENT, 0, 0), (LRESULT)width);
+    EXPECT_EQ(SendMessageA(lists.details, LB_GETCOUNT, 0, 0), 2);
+}
+
 // The wait cursor is shown for the fill and the one it replaced put back.
 static std::vector<HCURSOR> CursorsSet, CursorsReplaced;
 static std::vector<BOOL> CursorShows;
