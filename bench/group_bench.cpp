@@ -24,33 +24,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "bench_support.h"
 #include "../tests/groups/expand_model.h"
 #include "group_builder.h"
 #include "groups/groups.h"
 #include "groups/name_table.h"
 
-static LARGE_INTEGER Frequency;
 static int Repeat = 5;
-
-static double Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)Frequency.QuadPart;
-}
-
-// The best time of Repeat runs, in milliseconds.
-static double BestMs(const std::function<void()> &run)
-{
-    double best = 1e30;
-    for (int r = 0; r < Repeat; r++) {
-        double t0 = Now();
-        run();
-        double t = Now() - t0;
-        best = t < best ? t : best;
-    }
-    return best * 1e3;
-}
 
 struct Rng {
     uint32_t state;
@@ -103,7 +83,7 @@ static gb::GroupFile Chain(int depth, bool sortedKeyIds)
 static double ReadFloorMs(const std::string &path)
 {
     static char block[65536];
-    return BestMs([&] {
+    return BestMs(Repeat, [&] {
         FILE *f = fopen(path.c_str(), "rb");
         while (f && fread(block, 1, sizeof block, f) > 0)
             ;
@@ -129,7 +109,7 @@ static double ConfirmMs(const FrontEndOptions *options, int groups, int every, L
         if (g % every == 0)
             SendMessageA(details, LB_SETSEL, TRUE, g);
     }
-    double ms = BestMs([&] {
+    double ms = BestMs(Repeat, [&] {
         RecList selected = {};
         StartList(&selected, 1024);
         GetSelectedKeys(details, shortList, true, options, &selected);
@@ -144,7 +124,7 @@ static double ConfirmMs(const FrontEndOptions *options, int groups, int every, L
 // The expansion read pass by pass, from the file's bytes in memory.
 static double ModelMs(const gb::Bytes &file, int groups, int every)
 {
-    return BestMs([&] {
+    return BestMs(Repeat, [&] {
         RecList chosen = {}, selected = {};
         StartList(&chosen, 1024);
         StartList(&selected, 1024);
@@ -160,14 +140,14 @@ static void SortedNames(int n)
     std::vector<std::string> names;
     for (int i = 0; i < n; i++)
         names.push_back(GroupName(i));
-    double list = BestMs([&] {
+    double list = BestMs(Repeat, [&] {
         RecList l = {};
         StartList(&l, 1024);
         for (const std::string &name : names)
             model::AddName(&l, name);
         FreeList(&l);
     });
-    double table = BestMs([&] {
+    double table = BestMs(Repeat, [&] {
         NameTable t;
         NameTableStart(&t, 0);
         for (int i = 0; i < n; i++)
@@ -196,7 +176,6 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: group_bench [--repeat N]\n");
         return 2;
     }
-    QueryPerformanceFrequency(&Frequency);
 
     char base[MAX_PATH], dir[MAX_PATH + 32];
     GetTempPathA(sizeof base, base);

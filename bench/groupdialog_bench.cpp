@@ -24,6 +24,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <string>
+#include "bench_support.h"
 #include "group_builder.h"
 #include "group_forms.h"
 #include "msgbox_answer.h"
@@ -31,20 +32,7 @@
 #include "resources/resource.h"
 
 static QelDll Dll;
-static LARGE_INTEGER Frequency;
 static int Repeat = 3;
-
-static double Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)Frequency.QuadPart;
-}
-
-static double Best(double a, double b)
-{
-    return a < b ? a : b;
-}
 
 enum { GROUPS = 1000, MEMBERS = 20 };
 
@@ -96,15 +84,15 @@ static HWND UpperList(HWND form, const INT *stops, WPARAM count, int scrollWidth
 // The forms made, then their upper lists filled; each timed.
 static void FormsAndListsMs(const KeyringList *ring, double *forms, double *lists, LRESULT *lines)
 {
-    double t0 = Now();
+    double t0 = BenchSeconds();
     HWND details = CreateDialogParamA(Dll.module, MAKEINTRESOURCEA(IDD_GROUPS_DETAILS), NULL, PlainForm, 0);
     HWND brief = CreateDialogParamA(Dll.module, MAKEINTRESOURCEA(IDD_GROUPS_SHORT), NULL, PlainForm, 0);
-    *forms = (Now() - t0) * 1e3;
+    *forms = (BenchSeconds() - t0) * 1e3;
     HWND upperDetails = UpperList(details, DetailsTabStops, ARRAYSIZE(DetailsTabStops), DETAILS_SCROLL_WIDTHS);
     HWND upperShort = UpperList(brief, ShortTabStops, ARRAYSIZE(ShortTabStops), SHORT_SCROLL_WIDTHS);
-    t0 = Now();
+    t0 = BenchSeconds();
     Dll.FillListBoxWithKeys(details, upperDetails, upperShort, ring, "");
-    *lists = (Now() - t0) * 1e3;
+    *lists = (BenchSeconds() - t0) * 1e3;
     *lines = Count(upperDetails);
     DestroyWindow(details);
     DestroyWindow(brief);
@@ -130,9 +118,9 @@ static LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPAR
     if (!form)
         return 0;
     RedrawWindow(form, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Probe.up = Now();
+    Probe.up = BenchSeconds();
     Probe.lines = Count(GetDlgItem(form, IDC_GROUPS_UPPER));
-    Probe.closePressed = Now();
+    Probe.closePressed = BenchSeconds();
     PressGroupButton(form, IDOK);
     return 0;
 }
@@ -153,9 +141,9 @@ static bool RunDialog(HWND probe, const KeyringList *ring, const FrontEndOptions
 {
     Probe.up = 0;
     PostMessageA(probe, DIALOG_UP, 0, 0);
-    double t0 = Now();
+    double t0 = BenchSeconds();
     LONG result = Dll.StartKeyGroups(NULL, 0, QEL_RING_PUBLIC, ring, options, "", NULL, NULL, NULL, NULL);
-    double t1 = Now();
+    double t1 = BenchSeconds();
     if (result != QEL_GROUPS_CLOSED || Probe.up == 0) {
         fprintf(stderr, "groupdialog_bench: StartKeyGroups gave %ld; the dialog %s\n", (long)result,
                 Probe.up == 0 ? "was not seen" : "came up");
@@ -213,7 +201,6 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: groupdialog_bench [--repeat N] KEYRING\n");
         return 2;
     }
-    QueryPerformanceFrequency(&Frequency);
     if (!LoadQelDll(&Dll))
         return 3;
     if (!HaveExport((void *)Dll.StartKeyGroups, "StartKeyGroups") ||

@@ -24,33 +24,13 @@
 #include <string.h>
 #include <functional>
 #include <string>
+#include "bench_support.h"
 #include "group_builder.h"
 #include "groups/groups.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
 
-static LARGE_INTEGER Frequency;
 static int Repeat = 3;
-
-static double Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)Frequency.QuadPart;
-}
-
-// The best time of Repeat runs, in milliseconds.
-static double BestMs(const std::function<void()> &run)
-{
-    double best = 1e30;
-    for (int r = 0; r < Repeat; r++) {
-        double t0 = Now();
-        run();
-        double t = Now() - t0;
-        best = t < best ? t : best;
-    }
-    return best * 1e3;
-}
 
 enum { MEMBERS = 20, FLAGGED_GROUP = 500 };
 
@@ -107,24 +87,7 @@ static void CopyAndMove(const std::string &path, const std::string &temp)
 
 // ---- the lists ----
 
-static const DWORD ListStyle = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                               LBS_USETABSTOPS | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT;
-
-struct Lists {
-    HWND owner, details, shortList;
-};
-
-static Lists MakeLists()
-{
-    Lists l;
-    l.owner = CreateWindowA("STATIC", "grouplist_bench", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, NULL, NULL, NULL,
-                            NULL);
-    l.details = CreateWindowA("LISTBOX", "", ListStyle | WS_VISIBLE, 0, 20, 600, 300, l.owner, NULL, NULL, NULL);
-    l.shortList = CreateWindowA("LISTBOX", "", ListStyle, 0, 20, 400, 300, l.owner, NULL, NULL, NULL);
-    return l;
-}
-
-static void Empty(const Lists &l)
+static void Empty(const BenchLists &l)
 {
     SendMessageA(l.details, LB_RESETCONTENT, 0, 0);
     SendMessageA(l.shortList, LB_RESETCONTENT, 0, 0);
@@ -136,17 +99,12 @@ static LRESULT Count(HWND list)
 }
 
 // A fill into emptied lists, timed; the lists keep its lines.
-static double FillOnceMs(const Lists &l, const std::function<void()> &fill)
+static double FillOnceMs(const BenchLists &l, const std::function<void()> &fill)
 {
     Empty(l);
-    double t0 = Now();
+    double t0 = BenchSeconds();
     fill();
-    return (Now() - t0) * 1e3;
-}
-
-static double Best(double a, double b)
-{
-    return a < b ? a : b;
+    return (BenchSeconds() - t0) * 1e3;
 }
 
 struct Paths {
@@ -168,12 +126,12 @@ static bool MeasureLists(const Paths &p, const FrontEndOptions *options, const c
     if (!Save(file, p))
         return false;
     KeyringList ring = {NULL, (char *)keyring};
-    double read = BestMs([&] { ReadWhole(p.group); });
-    double copy = BestMs([&] { CopyAndMove(p.group, p.temp); });
+    double read = BestMs(Repeat, [&] { ReadWhole(p.group); });
+    double copy = BestMs(Repeat, [&] { CopyAndMove(p.group, p.temp); });
     // Under Wine a fill that follows the emptying of a long list runs slower than one into a
     // fresh list box: the groups alone have lists of their own, and the two long fills take
     // turns on the same lists, each after the other, from a first fill on.
-    Lists small = MakeLists(), large = MakeLists();
+    BenchLists small = MakeBenchLists("grouplist_bench"), large = MakeBenchLists("grouplist_bench");
     double groups = 1e30, keys = 1e30, both = 1e30;
     LRESULT groupLines = 0, keyLines = 0, bothLines = 0;
     KeySelDialog.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;
@@ -225,12 +183,12 @@ static bool MeasureFlag(const Paths &p, const FrontEndOptions *options, int grou
     key.Data = &keyId[0];
     key.Size = (LONG)keyId.size() + 1;
     LONG result = QEL_FLAG_CHANGED;
-    *flag = BestMs([&] {
+    *flag = BestMs(Repeat, [&] {
         // blanks: the member stays a valid key, and every call changes a record
         if (FlagKeyMembers(&key, "   ", 0, options) != QEL_FLAG_CHANGED)
             result = QEL_FLAG_UNCHANGED;
     });
-    *copy = BestMs([&] { CopyAndMove(p.group, p.temp); });
+    *copy = BestMs(Repeat, [&] { CopyAndMove(p.group, p.temp); });
     *mb = (double)file.bytes().size() / 1e6;
     if (result != QEL_FLAG_CHANGED) {
         fprintf(stderr, "grouplist_bench: FlagKeyMembers changed nothing at %d groups\n", groups);
@@ -265,7 +223,6 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: grouplist_bench [--repeat N] KEYRING\n");
         return 2;
     }
-    QueryPerformanceFrequency(&Frequency);
 
     char base[MAX_PATH];
     GetTempPathA(sizeof base, base);

@@ -21,36 +21,12 @@
 #include <string.h>
 #include <string>
 #include <vector>
+#include "bench_support.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
 
-static LARGE_INTEGER Frequency;
 
-static double Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)Frequency.QuadPart;
-}
-
-// The dialog's key list styles; the details list is shown, the short one hidden.
-static const DWORD ListStyle = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
-                               LBS_USETABSTOPS | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT;
-
-struct Lists {
-    HWND owner, details, shortList;
-};
-
-static Lists MakeLists()
-{
-    Lists l;
-    l.owner = CreateWindowA("STATIC", "keylist_bench", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, NULL, NULL, NULL, NULL);
-    l.details = CreateWindowA("LISTBOX", "", ListStyle | WS_VISIBLE, 0, 20, 600, 300, l.owner, NULL, NULL, NULL);
-    l.shortList = CreateWindowA("LISTBOX", "", ListStyle, 0, 20, 400, 300, l.owner, NULL, NULL, NULL);
-    return l;
-}
-
-static void Empty(const Lists &l)
+static void Empty(const BenchLists &l)
 {
     SendMessageA(l.details, LB_RESETCONTENT, 0, 0);
     SendMessageA(l.shortList, LB_RESETCONTENT, 0, 0);
@@ -102,7 +78,7 @@ static std::vector<std::string> ReadLines(HWND list)
     return lines;
 }
 
-static void AddLines(const Lists &l, const std::vector<std::string> &details, const std::vector<std::string> &shortLines)
+static void AddLines(const BenchLists &l, const std::vector<std::string> &details, const std::vector<std::string> &shortLines)
 {
     SendMessageA(l.details, WM_SETREDRAW, FALSE, 0);
     for (size_t i = 0; i < details.size(); i++) {
@@ -115,15 +91,10 @@ static void AddLines(const Lists &l, const std::vector<std::string> &details, co
 
 // ---- the fill ----
 
-static LONG Fill(const Lists &l, const char *path)
+static LONG Fill(const BenchLists &l, const char *path)
 {
     KeyringList entry = {NULL, (char *)path};
     return FillListBoxWithKeys(l.owner, l.details, l.shortList, &entry, "");
-}
-
-static double Best(double a, double b)
-{
-    return a < b ? a : b;
 }
 
 static int Usage()
@@ -144,12 +115,11 @@ int main(int argc, char **argv)
     if (i + 1 != argc || repeat < 1)
         return Usage();
     const char *path = argv[i];
-    QueryPerformanceFrequency(&Frequency);
 
     // every key listed, as the walk sees every key; no other filter
     KeySelDialog.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
     ReaderState.Filters = KeyFilters();
-    Lists lists = MakeLists();
+    BenchLists lists = MakeBenchLists("keylist_bench");
 
     // the warm-up fill, which also gives the lines for the lines reference
     if (Fill(lists, path) != QEL_KEYS_LISTED) {
@@ -169,22 +139,22 @@ int main(int argc, char **argv)
     double walk = 1e9, add = 1e9, fill = 1e9;
     long walked = 0;
     for (int r = 0; r < repeat; r++) {
-        double t0 = Now();
+        double t0 = BenchSeconds();
         if (!Walk(path, &walked)) {
             fprintf(stderr, "keylist_bench: the walk failed\n");
             return 1;
         }
-        walk = Best(walk, Now() - t0);
+        walk = Best(walk, BenchSeconds() - t0);
 
         Empty(lists);
-        t0 = Now();
+        t0 = BenchSeconds();
         AddLines(lists, details, shortLines);
-        add = Best(add, Now() - t0);
+        add = Best(add, BenchSeconds() - t0);
 
         Empty(lists);
-        t0 = Now();
+        t0 = BenchSeconds();
         Fill(lists, path);
-        fill = Best(fill, Now() - t0);
+        fill = Best(fill, BenchSeconds() - t0);
     }
     if ((size_t)walked != details.size() || (size_t)SendMessageA(lists.details, LB_GETCOUNT, 0, 0) != details.size()) {
         fprintf(stderr, "keylist_bench: %ld lines walked, %u listed\n", walked, (unsigned)details.size());

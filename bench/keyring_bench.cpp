@@ -18,18 +18,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "bench_support.h"
 #include "msgbox_answer.h"
 #include "qel_dll.h"
 
 static QelDll Dll;
-static LARGE_INTEGER Frequency;
-
-static double Now()
-{
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return (double)t.QuadPart / (double)Frequency.QuadPart;
-}
 
 // The commit charge is read from PagefileUsage, which is the same figure as PrivateUsage on
 // Windows; Wine fills only the former.
@@ -97,11 +90,6 @@ static bool Walk(const char *path, long *lines, long *keys)
 
 // ---- running them ------------------------------------------------------------------------
 
-static double Best(double a, double b)
-{
-    return a < b ? a : b;
-}
-
 static int Usage()
 {
     fprintf(stderr, "usage: keyring_bench [--repeat N] KEYRING\n");
@@ -122,7 +110,6 @@ int main(int argc, char **argv)
         return Usage();
     const char *path = argv[i];
 
-    QueryPerformanceFrequency(&Frequency);
     if (!LoadQelDll(&Dll))
         return 1;
     if (!HaveExport((void *)Dll.CountKeys, "CountKeys") ||
@@ -143,20 +130,20 @@ int main(int argc, char **argv)
     long counted = 0, lines = 0, walked = 0;
     bool ok = true;
     for (int r = 0; r < repeat && ok; r++) {
-        double t0 = Now();
+        double t0 = BenchSeconds();
         ok = ReadFloor(path, &bytes);
-        floor = Best(floor, Now() - t0);
+        floor = Best(floor, BenchSeconds() - t0);
     }
     for (int r = 0; r < repeat && ok; r++) {
-        double t0 = Now();
+        double t0 = BenchSeconds();
         ok = Count(path, &counted);
-        count = Best(count, Now() - t0);
+        count = Best(count, BenchSeconds() - t0);
     }
     Memory afterCount = TakeMemory();
     for (int r = 0; r < repeat && ok; r++) {
-        double t0 = Now();
+        double t0 = BenchSeconds();
         ok = Walk(path, &lines, &walked);
-        walk = Best(walk, Now() - t0);
+        walk = Best(walk, BenchSeconds() - t0);
     }
     Memory afterWalk = TakeMemory();
     if (!ok) {

@@ -1,0 +1,54 @@
+// What the benchmark programs share: the clock, the best of repeated runs, and a pair of
+// list boxes made like the dialogs' key lists. Header only: each program includes it.
+#ifndef QEL_BENCH_SUPPORT_H
+#define QEL_BENCH_SUPPORT_H
+
+#include <windows.h>
+#include <functional>
+
+// Seconds on the performance counter.
+inline double BenchSeconds()
+{
+    static LARGE_INTEGER frequency;
+    if (frequency.QuadPart == 0)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return (double)t.QuadPart / (double)frequency.QuadPart;
+}
+
+inline double Best(double a, double b)
+{
+    return a < b ? a : b;
+}
+
+// The best time of `repeat` runs, in milliseconds.
+inline double BestMs(int repeat, const std::function<void()> &run)
+{
+    double best = 1e30;
+    for (int r = 0; r < repeat; r++) {
+        double t0 = BenchSeconds();
+        run();
+        best = Best(best, BenchSeconds() - t0);
+    }
+    return best * 1e3;
+}
+
+// The dialogs' key list styles; the details list is shown, the short one hidden.
+static const DWORD BenchListStyle = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                                    LBS_USETABSTOPS | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT;
+
+struct BenchLists {
+    HWND owner, details, shortList;
+};
+
+inline BenchLists MakeBenchLists(const char *title)
+{
+    BenchLists l;
+    l.owner = CreateWindowA("STATIC", title, WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, NULL, NULL, NULL, NULL);
+    l.details = CreateWindowA("LISTBOX", "", BenchListStyle | WS_VISIBLE, 0, 20, 600, 300, l.owner, NULL, NULL, NULL);
+    l.shortList = CreateWindowA("LISTBOX", "", BenchListStyle, 0, 20, 400, 300, l.owner, NULL, NULL, NULL);
+    return l;
+}
+
+#endif
