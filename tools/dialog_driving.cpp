@@ -1,3 +1,5 @@
+#include <stdio.h>
+#include <vector>
 #include "dialog_driving.h"
 
 static struct {
@@ -81,4 +83,19 @@ void StopActing(void)
     if (Driver.cancelTimer)
         KillTimer(NULL, Driver.cancelTimer);
     Driver.upTimer = Driver.cancelTimer = 0;
+}
+
+void PrintListLines(const char *label, HWND list)
+{
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; i++) {
+        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0);
+        if (length < 0)
+            continue;
+        std::vector<char> text((size_t)length + 1, '\0');
+        SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text.data());
+        text.back() = '\0';
+        printf("%s %ld: %s\n", label, (long)i, text.data());
+    }
+    fflush(stdout);
 }

@@ -25,4 +25,7 @@ bool StillUp(HWND dialog);
 // Types text into the focused control, one key press per character.
 void TypeText(HWND dialog, const char *text);
 
+// Prints every line of a list box on stdout as "LABEL INDEX: TEXT".
+void PrintListLines(const char *label, HWND list);
+
 #endif

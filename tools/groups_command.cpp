@@ -156,11 +156,7 @@ static bool ParseGroupsArguments(int argc, char **argv, GroupsOptions *o)
     }
     if (i >= argc)
         return false;
-    o->chain.resize(argc - i);
-    for (size_t k = 0; k < o->chain.size(); k++) {
-        o->chain[k].Data = argv[i + k];
-        o->chain[k].Next = k + 1 < o->chain.size() ? &o->chain[k + 1] : NULL;
-    }
+    ChainKeyrings(argc - i, argv + i, &o->chain);
     return true;
 }
 
@@ -181,21 +177,6 @@ static void CALLBACK PrintDeletedGroup(const char *groupName)
 // ---- what the host does in the dialog ----
 
 static const GroupsOptions *Driving;
-
-static void PrintList(const char *which, HWND list)
-{
-    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; i++) {
-        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0);
-        if (length < 0)
-            continue;
-        std::vector<char> text((size_t)length + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text.data());
-        text.back() = '\0';
-        printf("%s %ld: %s\n", which, (long)i, text.data());
-    }
-    fflush(stdout);
-}
 
 // A person's typing replaces what the field holds: all of it is chosen first.
 static void TypeInto(HWND form, int control, const char *text)
@@ -246,8 +227,8 @@ static void DoStep(HWND form, const Step &step)
         break;
     case STEP_PRINT:
         printf("form: %s\n", GetDlgItem(form, IDC_GROUPS_HIDE_DETAILS) ? "details" : "short");
-        PrintList("upper", GetDlgItem(form, IDC_GROUPS_UPPER));
-        PrintList("lower", GetDlgItem(form, IDC_GROUPS_LOWER));
+        PrintListLines("upper", GetDlgItem(form, IDC_GROUPS_UPPER));
+        PrintListLines("lower", GetDlgItem(form, IDC_GROUPS_LOWER));
         break;
     }
 }

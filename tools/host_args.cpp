@@ -39,3 +39,12 @@ bool ParseAlgorithms(const char *text, std::vector<DWORD> *list)
     list->push_back(0);
     return true;
 }
+
+void ChainKeyrings(int count, char **paths, std::vector<KeyringList> *chain)
+{
+    chain->resize(count > 0 ? (size_t)count : 0);
+    for (size_t k = 0; k < chain->size(); k++) {
+        (*chain)[k].Data = paths[k];
+        (*chain)[k].Next = k + 1 < chain->size() ? &(*chain)[k + 1] : NULL;
+    }
+}

@@ -1,9 +1,10 @@
-// The host program's argument forms shared by its commands: numbers and comma lists.
+// The host program's argument forms shared by its commands: numbers, comma lists and the
+// keyring paths that end a command line.
 #ifndef QEL_TOOLS_HOST_ARGS_H
 #define QEL_TOOLS_HOST_ARGS_H
 
-#include <windows.h>
 #include <vector>
+#include "qelw2x_32.h"
 
 // A whole decimal or 0x-hexadecimal number.
 bool ParseNumber(const char *text, long *value);
@@ -14,5 +15,9 @@ bool ParseNumberList(const char *text, long minimum, std::vector<long> *list);
 // "1,2,3" into a zero-terminated list of algorithm numbers (each above 0; the library
 // itself refuses those above 4).
 bool ParseAlgorithms(const char *text, std::vector<DWORD> *list);
+
+// The paths as a chain of keyrings in the order given, as the main program chains them; the
+// chain points at the paths, which must stay.
+void ChainKeyrings(int count, char **paths, std::vector<KeyringList> *chain);
 
 #endif

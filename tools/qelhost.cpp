@@ -137,11 +137,8 @@ static int CmdCount(int argc, char **argv)
         return EXIT_NO_DLL;
 
     // the chain in command-line order
-    std::vector<KeyringList> chain(argc - i);
-    for (size_t k = 0; k < chain.size(); k++) {
-        chain[k].Data = argv[i + k];
-        chain[k].Next = k + 1 < chain.size() ? &chain[k + 1] : NULL;
-    }
+    std::vector<KeyringList> chain;
+    ChainKeyrings(argc - i, argv + i, &chain);
     LONG count = Dll.CountKeys(ringMode, &chain[0], search,
                                algorithms.empty() ? NULL : &algorithms[0], signer,
                                skipInvalid, guard);

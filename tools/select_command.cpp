@@ -169,11 +169,7 @@ static bool ParseSelectArguments(int argc, char **argv, SelectOptions *o)
     }
     if (i >= argc || (o->press == PRESS_EXTRA && o->extraButton == QEL_KEYSEL_NO_EXTRA_BUTTON))
         return false;
-    o->chain.resize(argc - i);
-    for (size_t k = 0; k < o->chain.size(); k++) {
-        o->chain[k].Data = argv[i + k];
-        o->chain[k].Next = k + 1 < o->chain.size() ? &o->chain[k + 1] : NULL;
-    }
+    ChainKeyrings(argc - i, argv + i, &o->chain);
     return true;
 }
 
@@ -233,21 +229,6 @@ static HWND ShownList(HWND dialog)
     return IsWindowVisible(details) ? details : GetDlgItem(dialog, IDC_KEYSEL_SHORT);
 }
 
-static void PrintLines(HWND list)
-{
-    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; i++) {
-        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0);
-        if (length < 0)
-            continue;
-        std::vector<char> text((size_t)length + 1, '\0');
-        SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text.data());
-        text.back() = '\0';
-        printf("line %ld: %s\n", (long)i, text.data());
-    }
-    fflush(stdout);
-}
-
 // Each pick adds a line to the choice of a list of several; in the list of one key the
 // last pick stays chosen.
 static void PickLines(HWND list, const std::vector<long> &picks)
@@ -289,7 +270,7 @@ static void ActInDialog(HWND dialog)
             PressButton(dialog, IDOK, true);  // it reads "Search" now
     }
     if (o.print)
-        PrintLines(ShownList(dialog));
+        PrintListLines("line", ShownList(dialog));
     PickLines(ShownList(dialog), o.picks);
     if (o.press == PRESS_OK)
         PressButton(dialog, IDOK, false);
