@@ -4,6 +4,8 @@
 #define QEL_BENCH_SUPPORT_H
 
 #include <windows.h>
+#include <stdlib.h>
+#include <string.h>
 #include <functional>
 
 // Seconds on the performance counter.
@@ -32,6 +34,20 @@ inline double BestMs(int repeat, const std::function<void()> &run)
         best = Best(best, BenchSeconds() - t0);
     }
     return best * 1e3;
+}
+
+// "[--repeat N] KEYRING": false when the command line is not that (or N is below 1).
+inline bool ParseRepeatAndKeyring(int argc, char **argv, int *repeat, const char **keyring)
+{
+    int i = 1;
+    if (i + 1 < argc && strcmp(argv[i], "--repeat") == 0) {
+        *repeat = atoi(argv[i + 1]);
+        i += 2;
+    }
+    if (i + 1 != argc || *repeat < 1)
+        return false;
+    *keyring = argv[i];
+    return true;
 }
 
 // The dialogs' key list styles; the details list is shown, the short one hidden.

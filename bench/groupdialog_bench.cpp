@@ -192,12 +192,8 @@ static bool Measure(const char *keyring, const FrontEndOptions *options)
 int main(int argc, char **argv)
 {
     _setmode(_fileno(stdout), _O_BINARY);
-    int i = 1;
-    if (i + 1 < argc && strcmp(argv[i], "--repeat") == 0) {
-        Repeat = atoi(argv[i + 1]);
-        i += 2;
-    }
-    if (i + 1 != argc || Repeat < 1) {
+    const char *keyring;
+    if (!ParseRepeatAndKeyring(argc, argv, &Repeat, &keyring)) {
         fprintf(stderr, "usage: groupdialog_bench [--repeat N] KEYRING\n");
         return 2;
     }
@@ -218,7 +214,7 @@ int main(int argc, char **argv)
 
     StartAnsweringMessageBoxes("groupdialog_bench: ");
     printf("best of %d\n", Repeat);
-    bool ok = Groups().Save(group) && Measure(argv[i], &options);
+    bool ok = Groups().Save(group) && Measure(keyring, &options);
     StopAnsweringMessageBoxes();
     if (MessageBoxesAnswered() > 0) {
         fprintf(stderr, "groupdialog_bench: the library showed a message box\n");

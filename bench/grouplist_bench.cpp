@@ -214,12 +214,8 @@ static bool MeasureFlags(const Paths &p, const FrontEndOptions *options)
 int main(int argc, char **argv)
 {
     _setmode(_fileno(stdout), _O_BINARY);
-    int i = 1;
-    if (i + 1 < argc && strcmp(argv[i], "--repeat") == 0) {
-        Repeat = atoi(argv[i + 1]);
-        i += 2;
-    }
-    if (i + 1 != argc || Repeat < 1) {
+    const char *keyring;
+    if (!ParseRepeatAndKeyring(argc, argv, &Repeat, &keyring)) {
         fprintf(stderr, "usage: grouplist_bench [--repeat N] KEYRING\n");
         return 2;
     }
@@ -240,7 +236,7 @@ int main(int argc, char **argv)
     ReaderState.Filters = KeyFilters();
 
     printf("best of %d\n", Repeat);
-    bool ok = MeasureLists(p, &options, argv[i]) && MeasureFlags(p, &options);
+    bool ok = MeasureLists(p, &options, keyring) && MeasureFlags(p, &options);
     fflush(stdout);
     DeleteFileA(p.group.c_str());
     DeleteFileA(p.temp.c_str());

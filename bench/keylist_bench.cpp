@@ -107,14 +107,9 @@ int main(int argc, char **argv)
 {
     _setmode(_fileno(stdout), _O_BINARY);
     int repeat = 3;
-    int i = 1;
-    if (i + 1 < argc && strcmp(argv[i], "--repeat") == 0) {
-        repeat = atoi(argv[i + 1]);
-        i += 2;
-    }
-    if (i + 1 != argc || repeat < 1)
+    const char *path;
+    if (!ParseRepeatAndKeyring(argc, argv, &repeat, &path))
         return Usage();
-    const char *path = argv[i];
 
     // every key listed, as the walk sees every key; no other filter
     KeySelDialog.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;

@@ -101,14 +101,9 @@ int main(int argc, char **argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     int repeat = 5;
-    int i = 1;
-    if (i + 1 < argc && strcmp(argv[i], "--repeat") == 0) {
-        repeat = atoi(argv[i + 1]);
-        i += 2;
-    }
-    if (i + 1 != argc || repeat < 1)
+    const char *path;
+    if (!ParseRepeatAndKeyring(argc, argv, &repeat, &path))
         return Usage();
-    const char *path = argv[i];
 
     if (!LoadQelDll(&Dll))
         return 1;

@@ -18,17 +18,6 @@ std::vector<std::string> UserIdTexts()
     return texts;
 }
 
-std::string UtcDate(int64_t t)
-{
-    __time64_t t64 = t;
-    struct tm *tm = _gmtime64(&t64);
-    if (!tm)
-        return "(no date)";
-    char text[32];
-    snprintf(text, sizeof text, "%4d/%02d/%02d", tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday);
-    return text;
-}
-
 void ReaderTest::SetUp()
 {
     boxes_.reset(new MessageBoxWatcher());

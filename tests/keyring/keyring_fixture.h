@@ -14,9 +14,7 @@
 #include "msgbox_watcher.h"
 #include "keyring_builder.h"
 #include "temp_dir.h"
-
-// A day in seconds, the tests' own: a wrong value in the library then shows.
-enum { DAY = 86400 };
+#include "test_dates.h"
 
 using kb::MakeKey;
 
@@ -25,9 +23,6 @@ void ClearReaderState();
 
 // The texts of the current key's user IDs, in file order.
 std::vector<std::string> UserIdTexts();
-
-// "%4d/%02d/%02d" of a time in UTC, made without the library.
-std::string UtcDate(int64_t t);
 
 // What KeySelTest::NextUserId gives for a result other than QEL_OK.
 std::string ResultText(LONG result);

@@ -1,27 +1,4 @@
-#include <stdio.h>
-#include <time.h>
 #include "keysel_fixture.h"
-
-int64_t Now()
-{
-    return (int64_t)time(NULL);
-}
-
-uint32_t DaysAgo(int days)
-{
-    return (uint32_t)(Now() - (int64_t)days * DAY);
-}
-
-std::string UtcDate(int64_t t)
-{
-    __time64_t t64 = t;
-    struct tm *tm = _gmtime64(&t64);
-    if (!tm)
-        return "(no date)";
-    char text[32];
-    snprintf(text, sizeof text, "%4d/%02d/%02d", tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday);
-    return text;
-}
 
 const KeyringList *Chain::First()
 {

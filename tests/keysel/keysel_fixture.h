@@ -11,15 +11,7 @@
 #include "keyring_builder.h"
 #include "qelw2x_32.h"
 #include "temp_dir.h"
-
-enum { DAY = 86400 };
-
-// Now, in seconds since 1970, and a creation time that many days before.
-int64_t Now();
-uint32_t DaysAgo(int days);
-
-// "%4d/%02d/%02d" of a time in UTC.
-std::string UtcDate(int64_t t);
+#include "test_dates.h"
 
 // A chain of keyring paths: the first two fields of each entry are the next entry and the
 // path. First() is null for no paths.
