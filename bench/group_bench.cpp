@@ -27,7 +27,12 @@
 #include "bench_support.h"
 #include "../tests/groups/expand_model.h"
 #include "group_builder.h"
-#include "groups/groups.h"
+#include "groups/group_lines.h"
+#include "groups/group_paths.h"
+#include "groups/group_rewrite.h"
+#include "groups/group_store.h"
+#include "groups/groups_busy.h"
+#include "groups/selected_keys.h"
 #include "groups/name_table.h"
 
 static int Repeat = 5;
@@ -112,7 +117,7 @@ static double ConfirmMs(const FrontEndOptions *options, int groups, int every, L
     double ms = BestMs(Repeat, [&] {
         RecList selected = {};
         StartList(&selected, 1024);
-        GetSelectedKeys(details, shortList, true, options, &selected);
+        GetSelectedKeys(ListPair{{details, shortList}}, (true) ? FORM_DETAILS : FORM_SHORT, options, &selected);
         *keys = RecCount(&selected);
         FreeList(&selected);
     });

@@ -26,7 +26,12 @@
 #include <string>
 #include "bench_support.h"
 #include "group_builder.h"
-#include "groups/groups.h"
+#include "groups/group_lines.h"
+#include "groups/group_paths.h"
+#include "groups/group_rewrite.h"
+#include "groups/group_store.h"
+#include "groups/groups_busy.h"
+#include "groups/selected_keys.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
 

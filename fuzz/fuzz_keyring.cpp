@@ -55,18 +55,18 @@ static void CheckKeyLines(const char *userId, const char *keyId, const char *cre
                           const char *status, const char *usage, const char *expiry)
 {
     KeyLineFields key = {keyId, bits, created, usage, status, userId, expiry};
-    std::vector<char> details(KEY_LINE_SIZE), shortLine(KEY_LINE_SIZE);
+    std::vector<char> details(LIST_LINE_SIZE), shortLine(LIST_LINE_SIZE);
     for (int continuation = 0; continuation < 2; continuation++) {
         if (continuation)
             FormatContinuationLines(key, details.data(), shortLine.data());
         else
             FormatFirstKeyLines(key, details.data(), shortLine.data());
-        FUZZ_CHECK(Terminated(details.data(), KEY_LINE_SIZE) && Terminated(shortLine.data(), KEY_LINE_SIZE),
+        FUZZ_CHECK(Terminated(details.data(), LIST_LINE_SIZE) && Terminated(shortLine.data(), LIST_LINE_SIZE),
                    "key lines");
     }
     FormatFirstKeyLines(key, details.data(), shortLine.data());
-    std::vector<char> chosenKeyId(QEL_KEY_ID_TEXT_SIZE), chosenUserId(KEY_LINE_SIZE);
-    SplitChosenKeyLine(details.data(), KEY_LINE_SIZE, chosenKeyId.data(), chosenUserId.data());
+    std::vector<char> chosenKeyId(QEL_KEY_ID_TEXT_SIZE), chosenUserId(LIST_LINE_SIZE);
+    SplitChosenKeyLine(details.data(), LIST_LINE_SIZE, chosenKeyId.data(), chosenUserId.data());
     FUZZ_CHECK(!strcmp(chosenKeyId.data(), keyId), "key ID read back '%s'", chosenKeyId.data());
 }
 

@@ -1,10 +1,11 @@
 // StartKeyGroups: the group definition dialog's start, its message loop and its close.
+#include <string.h>
 #include "groups/group_dialog.h"
 #include "common/dialog_start.h"
 #include "common/module.h"
 #include "common/notify.h"
 #include "common/text.h"
-#include "groups/groups.h"
+#include "groups/groups_busy.h"
 #include "keysel/keysel.h"
 #include "resources/resource.h"
 
@@ -13,24 +14,44 @@ GroupDialogState GroupDialog;
 static const char SaveQuestion[] = "The group in the lower box has been modified.\nDo you want to save it?";
 static const char SaveQuestionCaption[] = "Define Groups";
 
+ListPair UpperLists(void)
+{
+    const GroupForm *forms = GroupDialog.Forms;
+    ListPair pair = {{forms[FORM_DETAILS].Upper, forms[FORM_SHORT].Upper}};
+    return pair;
+}
+
+ListPair LowerLists(void)
+{
+    const GroupForm *forms = GroupDialog.Forms;
+    ListPair pair = {{forms[FORM_DETAILS].Lower, forms[FORM_SHORT].Lower}};
+    return pair;
+}
+
+HWND ShownList(const ListPair &pair)
+{
+    return pair.list[ShownForm(GroupDialog.DetailsShown)];
+}
+
 HWND OtherForm(HWND form)
 {
-    const GroupDialogState &g = GroupDialog;
-    return form == g.DetailsDialog ? g.ShortDialog : g.DetailsDialog;
+    const GroupForm *forms = GroupDialog.Forms;
+    return form == forms[FORM_DETAILS].Dialog ? forms[FORM_SHORT].Dialog : forms[FORM_DETAILS].Dialog;
 }
 
 void RefillUpperLists(HWND window, const char *searchText)
 {
-    GroupDialogState &g = GroupDialog;
-    SendMessageA(g.UpperDetails, LB_RESETCONTENT, 0, 0);
-    SendMessageA(g.UpperShort, LB_RESETCONTENT, 0, 0);
-    FillListBoxWithKeys(window, g.UpperDetails, g.UpperShort, KeySelDialog.KeyringList, searchText);
+    ListPair upper = UpperLists();
+    ListPairReset(upper);
+    KeyListSource source = GroupDialog.Keys;
+    CopyText(source.filters.SearchText, searchText, sizeof source.filters.SearchText);
+    FillKeyLists(window, upper, source);
 }
 
 void SetGroupName(const char *name)
 {
-    SetDlgItemTextA(GroupDialog.DetailsDialog, IDC_GROUPS_NAME, name);
-    SetDlgItemTextA(GroupDialog.ShortDialog, IDC_GROUPS_NAME, name);
+    for (const GroupForm &form : GroupDialog.Forms)
+        SetDlgItemTextA(form.Dialog, IDC_GROUPS_NAME, name);
 }
 
 void AskToSaveGroup(HWND form)
@@ -42,6 +63,8 @@ void AskToSaveGroup(HWND form)
 
 // ---- the reader's selection settings, borrowed for the dialog's life ----
 
+// The dialog lists with its own copy of them; the library-wide ones are the dialog's too
+// while it runs, for whoever reads them from there (the key selection dialog's callbacks).
 static void BorrowSelection(LONG ringMode, const KeyringList *keyringList, const char *searchText,
                             const DWORD *algorithmList, const char *signerKeyId)
 {
@@ -56,6 +79,8 @@ static void BorrowSelection(LONG ringMode, const KeyringList *keyringList, const
     filters.RingMode = ringMode;
     ReaderState.Filters = filters;
     KeySelDialog.KeyringList = keyringList;
+    g.Keys.keyringList = keyringList;
+    g.Keys.filters = filters;
 }
 
 static void GiveBackSelection(void)
@@ -69,9 +94,8 @@ static void GiveBackSelection(void)
 static void ForgetWindows(void)
 {
     GroupDialogState &g = GroupDialog;
-    g.DetailsDialog = g.ShortDialog = g.CurrentDialog = NULL;
-    g.UpperDetails = g.LowerDetails = g.DetailsHeader = NULL;
-    g.UpperShort = g.LowerShort = g.ShortHeader = NULL;
+    memset(g.Forms, 0, sizeof g.Forms);
+    g.CurrentDialog = NULL;
 }
 
 // The owner is enabled before the forms go, so that the activation goes back to it and not
@@ -82,10 +106,9 @@ static void EndGroupDialog(void)
     GiveBackSelection();
     if (g.OwnerWindow)
         EnableWindow(g.OwnerWindow, TRUE);
-    if (g.DetailsDialog)
-        DestroyWindow(g.DetailsDialog);
-    if (g.ShortDialog)
-        DestroyWindow(g.ShortDialog);
+    for (const GroupForm &form : g.Forms)
+        if (form.Dialog)
+            DestroyWindow(form.Dialog);
     DeleteDialogFont(&g.Font);
     if (g.OwnerWindow)
         SetFocus(g.OwnerWindow);
@@ -100,19 +123,21 @@ void CloseGroupDialog(HWND form, bool askToSave)
     EndGroupDialog();
 }
 
-// Each form's WM_INITDIALOG reads DetailsShown to know which of the two it is.
-static HWND CreateForm(int templateId, LONG details)
+// The templates of the two forms.
+static const int FormTemplates[FORM_COUNT] = {IDD_GROUPS_DETAILS, IDD_GROUPS_SHORT};
+
+// Each form's WM_INITDIALOG learns from lParam which of the two it is.
+static HWND CreateForm(ListForm form)
 {
-    GroupDialog.DetailsShown = details;
-    return CreateDialogParamA(QelInstance(), MAKEINTRESOURCEA(templateId), GroupDialog.OwnerWindow,
-                              GroupDefDlgProc, 0);
+    return CreateDialogParamA(QelInstance(), MAKEINTRESOURCEA(FormTemplates[form]), GroupDialog.OwnerWindow,
+                              GroupDefDlgProc, (LPARAM)form);
 }
 
 static void ShowFirstForm(void)
 {
     GroupDialogState &g = GroupDialog;
     g.DetailsShown = g.ShowKeyDetails == 1 ? 1 : 0;
-    g.CurrentDialog = g.DetailsShown ? g.DetailsDialog : g.ShortDialog;
+    g.CurrentDialog = g.Forms[ShownForm(g.DetailsShown)].Dialog;
     ShowWindow(OtherForm(g.CurrentDialog), SW_HIDE);
     ShowWindow(g.CurrentDialog, SW_SHOW);
     SetFocus(GetDlgItem(g.CurrentDialog, IDC_GROUPS_SEARCH));
@@ -159,7 +184,7 @@ LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringL
     GroupDialogState &g = GroupDialog;
     ForgetWindows();
     g.OwnerWindow = owner;
-    KeySelDialog.KeySelOptions = settings;
+    KeySelDialog.KeySelOptions = settings;  // kept for the key list fills that follow
     GetWindowRect(GetDesktopWindow(), &g.Desktop);
     g.OnGroupSaved = onSaved;
     g.OnGroupDeleted = onDeleted;
@@ -170,10 +195,12 @@ LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringL
     g.Modified = 0;
     g.MirrorGuard = 0;
     KeySelDialog.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;  // stays set after the dialog
+    g.Keys.flags = KeySelDialog.KeySelFlags;
+    g.Keys.options = settings;
 
-    g.DetailsDialog = CreateForm(IDD_GROUPS_DETAILS, 1);
-    g.ShortDialog = CreateForm(IDD_GROUPS_SHORT, 0);
-    if (!g.DetailsDialog || !g.ShortDialog) {
+    g.Forms[FORM_DETAILS].Dialog = CreateForm(FORM_DETAILS);
+    g.Forms[FORM_SHORT].Dialog = CreateForm(FORM_SHORT);
+    if (!g.Forms[FORM_DETAILS].Dialog || !g.Forms[FORM_SHORT].Dialog) {
         EndGroupDialog();
         return QEL_GROUPS_CLOSED;
     }

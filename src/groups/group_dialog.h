@@ -8,26 +8,21 @@
 // until the dialog closes. Closing puts everything back: the selection settings, the owner
 // (enabled before the forms go, so that it gets the activation), the font, the busy flag.
 //
-// Every list change is made in both forms: line i of a details list and line i of the short
-// list in the same place stand for the same entry. The search and Group Name fields of the
-// two forms copy each other as they change.
+// Every list change is made in both forms: the upper lists of the two forms are one list
+// pair, the lower lists another. The search and Group Name fields of the two forms copy each
+// other as they change. Each form learns which it is from CreateDialogParamA's lParam.
 #ifndef QEL_GROUPS_GROUP_DIALOG_H
 #define QEL_GROUPS_GROUP_DIALOG_H
 
 #include <windows.h>
 #include "keyring/reader.h"
+#include "keysel/keysel.h"
+#include "keysel/list_pair.h"
 #include "qelw2x_32.h"
 
-enum {
-    GROUP_SEARCH_TEXT_MAX = 348,   // the search and Group Name fields as copied and searched
-    GROUP_NAME_FIELD_SIZE = 127,   // the Group Name read for a save: the longest name and its end
-};
-
-// What button 1 does: close the dialog, or run the search typed since.
-enum GroupButtonMode {
-    GROUP_BUTTON_CLOSE = 1,
-    GROUP_BUTTON_SEARCH = 507,
-};
+// The search and Group Name fields' text as copied between the forms and searched: up to
+// 348 characters and the terminator. (A name as saved is shorter: GROUP_NAME_SIZE.)
+enum { GROUP_FIELD_TEXT_SIZE = 349 };
 
 // The key reader's selection settings as they were when the dialog started.
 struct SavedSelection {
@@ -35,22 +30,27 @@ struct SavedSelection {
     const struct KeyringList *KeyringList;
 };
 
+// One form of the dialog: the modeless window and its three lists.
+struct GroupForm {
+    HWND Dialog;
+    HWND Upper, Lower, Header;
+};
+
 // Library-wide; one group definition dialog at a time (GroupsBusy).
 struct GroupDialogState {
     HWND OwnerWindow;              // disabled while the dialog runs; owns both forms
-    HWND DetailsDialog, ShortDialog;
+    GroupForm Forms[FORM_COUNT];   // the details form and the short form
     HWND CurrentDialog;            // the shown form; the message loop runs while it is set
-    HWND UpperDetails, LowerDetails, DetailsHeader;
-    HWND UpperShort, LowerShort, ShortHeader;
-    LONG DetailsShown;             // 1: the details form is shown (while creating: is being made)
+    LONG DetailsShown;             // 1: the details form is shown
     LONG ShowKeyDetails;           // the setting, read at start: the form shown first
-    LONG ButtonMode;               // GroupButtonMode
+    LONG ButtonMode;               // ButtonMode: Close, or run the search
     LONG Modified;                 // the group in the lower list changed since saved, loaded or cleared
     LONG MirrorGuard;              // a field is being copied into the other form
-    char GroupSearchText[GROUP_SEARCH_TEXT_MAX + 1];
+    char GroupSearchText[GROUP_FIELD_TEXT_SIZE];
     HFONT Font;                    // one for both forms, made by the first
     RECT Desktop;                  // both forms are centred on it
     QelGroupCallback OnGroupSaved, OnGroupDeleted;
+    KeyListSource Keys;            // what the upper lists list (its search text aside)
     SavedSelection Saved;
     HelpFileNames Help;
 };
@@ -59,6 +59,11 @@ extern GroupDialogState GroupDialog;
 
 // ---- the dialog (group_dialog*.cpp) ----
 
+// The upper lists and the lower lists of the two forms, each a pair.
+ListPair UpperLists(void);
+ListPair LowerLists(void);
+// The list of the shown form in a pair.
+HWND ShownList(const ListPair &pair);
 // The other form of the two.
 HWND OtherForm(HWND form);
 // Empties both upper lists and fills them again with the groups and keys that hold the
@@ -71,14 +76,14 @@ void CloseGroupDialog(HWND form, bool askToSave);
 // The save question; Yes runs Save Group on the form. Goes on whatever the save does.
 void AskToSaveGroup(HWND form);
 
-// ---- the editing commands (group_edit*.cpp), each with the form that got the command ----
+// ---- the editing commands (group_edit*.cpp); those that ask or tell with the form ----
 
-void AddKeys(HWND form);
-void RemoveKeys(HWND form);
+void AddKeys(void);
+void RemoveKeys(void);
 void SaveGroupCommand(HWND form);
 void ClearGroupCommand(HWND form);
 void EditGroupCommand(HWND form);
-void DeleteGroupCommand(HWND form);
+void DeleteGroupCommand(void);
 // Empties both lower lists and both Group Name fields.
 void ClearGroup(void);
 // A list has a selected line.

@@ -2,8 +2,6 @@
 // the fields copied into the other form, the close) and its help.
 #include "groups/group_dialog.h"
 #include "common/dialog_start.h"
-#include "keysel/key_lines.h"
-#include "keysel/keysel.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 
@@ -25,29 +23,16 @@ static const DWORD GroupHelpIds[] = {
     0, 0,
 };
 
-// Column layouts, tab stops in dialog units. The stop at 1000 puts the details lines' expiry
-// and the short lines' key ID out of sight; the scroll width (a number of upper-list widths)
-// lets the user scroll to them. A header takes the first stops of its lists.
-static const INT DetailsTabStops[] = {48, 68, 109, 133, 1000};
-static const INT ShortTabStops[] = {1, 24, 1000, 1000};
-enum { HEADER_TAB_STOPS = 4, DETAILS_SCROLL_WIDTHS = 3, SHORT_SCROLL_WIDTHS = 4 };
-
 static const char CloseText[] = "Close";
 static const char SearchText[] = "Search";
 
-static void TakeControls(HWND form, bool details)
+static void TakeControls(HWND form, ListForm kind)
 {
-    GroupDialogState &g = GroupDialog;
-    HWND upper = GetDlgItem(form, IDC_GROUPS_UPPER), lower = GetDlgItem(form, IDC_GROUPS_LOWER);
-    if (details) {
-        g.UpperDetails = upper;
-        g.LowerDetails = lower;
-        g.DetailsHeader = GetDlgItem(form, IDC_GROUPS_DETAILS_HEADER);
-    } else {
-        g.UpperShort = upper;
-        g.LowerShort = lower;
-        g.ShortHeader = GetDlgItem(form, IDC_GROUPS_SHORT_HEADER);
-    }
+    static const int HeaderIds[FORM_COUNT] = {IDC_GROUPS_DETAILS_HEADER, IDC_GROUPS_SHORT_HEADER};
+    GroupForm &f = GroupDialog.Forms[kind];
+    f.Upper = GetDlgItem(form, IDC_GROUPS_UPPER);
+    f.Lower = GetDlgItem(form, IDC_GROUPS_LOWER);
+    f.Header = GetDlgItem(form, HeaderIds[kind]);
 }
 
 static void CentreOnDesktop(HWND form)
@@ -60,56 +45,35 @@ static void CentreOnDesktop(HWND form)
     SetWindowPos(form, NULL, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-static int WindowWidth(HWND window)
+// Both lists of a form scroll to widths of its upper list.
+static void SetFormColumns(ListForm kind)
 {
-    RECT r = {0, 0, 0, 0};
-    GetWindowRect(window, &r);
-    return r.right - r.left;
+    static const ColumnLayoutId Layouts[FORM_COUNT] = {GROUP_DETAILS_COLUMNS, GROUP_SHORT_COLUMNS};
+    const GroupForm &f = GroupDialog.Forms[kind];
+    const HWND lists[] = {f.Upper, f.Lower};
+    SetColumns(Layouts[kind], f.Header, lists, 2, f.Upper);
 }
 
-static void SetColumns(HWND form, bool details)
-{
-    HWND upper = GetDlgItem(form, IDC_GROUPS_UPPER), lower = GetDlgItem(form, IDC_GROUPS_LOWER);
-    HWND header = GetDlgItem(form, details ? IDC_GROUPS_DETAILS_HEADER : IDC_GROUPS_SHORT_HEADER);
-    const INT *stops = details ? DetailsTabStops : ShortTabStops;
-    WPARAM count = details ? ARRAYSIZE(DetailsTabStops) : ARRAYSIZE(ShortTabStops);
-    SendMessageA(upper, LB_SETTABSTOPS, count, (LPARAM)stops);
-    SendMessageA(lower, LB_SETTABSTOPS, count, (LPARAM)stops);
-    SendMessageA(header, LB_SETTABSTOPS, HEADER_TAB_STOPS, (LPARAM)stops);
-
-    char line[KEY_LINE_SIZE];
-    if (details)
-        FormatDetailsHeader(line);
-    else
-        FormatShortHeader(line);
-    SendMessageA(header, LB_ADDSTRING, 0, (LPARAM)line);
-
-    int extent = (details ? DETAILS_SCROLL_WIDTHS : SHORT_SCROLL_WIDTHS) * WindowWidth(upper);
-    SendMessageA(upper, LB_SETHORIZONTALEXTENT, (WPARAM)extent, 0);
-    SendMessageA(lower, LB_SETHORIZONTALEXTENT, (WPARAM)extent, 0);
-}
-
-static void StartForm(HWND form)
+static void StartForm(HWND form, ListForm kind)
 {
     GroupDialogState &g = GroupDialog;
-    bool details = g.DetailsShown == 1;
-    const FrontEndOptions *options = KeySelDialog.KeySelOptions;
+    const FrontEndOptions *options = g.Keys.options;
     if (!g.Font)  // the second form takes the first one's
         g.Font = MakeDialogFont(form, options && options->DisplayFontBold != 0);
     FillHelpFileNames(&g.Help);
     CentreOnDesktop(form);
-    TakeControls(form, details);
+    TakeControls(form, kind);
     SetDialogFont(form, g.Font);
-    SetColumns(form, details);
-    g.ButtonMode = GROUP_BUTTON_CLOSE;
+    SetFormColumns(kind);
+    g.ButtonMode = BUTTON_MODE_DEFAULT;
 }
 
 // ---- the search ----
 
 static void SetButtonOneText(const char *text)
 {
-    SetDlgItemTextA(GroupDialog.DetailsDialog, IDOK, text);
-    SetDlgItemTextA(GroupDialog.ShortDialog, IDOK, text);
+    for (const GroupForm &f : GroupDialog.Forms)
+        SetDlgItemTextA(f.Dialog, IDOK, text);
 }
 
 static void RunSearch(HWND form)
@@ -118,7 +82,7 @@ static void RunSearch(HWND form)
     GetDlgItemTextA(form, IDC_GROUPS_SEARCH, g.GroupSearchText, sizeof g.GroupSearchText);
     RefillUpperLists(form, g.GroupSearchText);
     SetButtonOneText(CloseText);
-    g.ButtonMode = GROUP_BUTTON_CLOSE;
+    g.ButtonMode = BUTTON_MODE_DEFAULT;
     SetFocus(GetDlgItem(form, IDC_GROUPS_SEARCH));
 }
 
@@ -130,7 +94,7 @@ static void CopyFieldToOtherForm(HWND form, int id)
     if (g.MirrorGuard)
         return;
     g.MirrorGuard = 1;
-    char text[GROUP_SEARCH_TEXT_MAX + 1];
+    char text[GROUP_FIELD_TEXT_SIZE];
     GetDlgItemTextA(form, id, text, sizeof text);
     HWND other = OtherForm(form);
     if (other)
@@ -141,9 +105,9 @@ static void CopyFieldToOtherForm(HWND form, int id)
 static void SearchTextEdited(HWND form)
 {
     GroupDialogState &g = GroupDialog;
-    if (g.ButtonMode == GROUP_BUTTON_CLOSE) {
+    if (g.ButtonMode == BUTTON_MODE_DEFAULT) {
         SetButtonOneText(SearchText);
-        g.ButtonMode = GROUP_BUTTON_SEARCH;
+        g.ButtonMode = BUTTON_MODE_SEARCH;
     }
     CopyFieldToOtherForm(form, IDC_GROUPS_SEARCH);
 }
@@ -156,14 +120,14 @@ static void GroupNameEdited(HWND form)
 
 // ---- the two forms ----
 
-static void ShowForm(bool details)
+static void ShowForm(ListForm kind)
 {
     GroupDialogState &g = GroupDialog;
-    HWND shown = details ? g.DetailsDialog : g.ShortDialog;
+    HWND shown = g.Forms[kind].Dialog;
     ShowWindow(shown, SW_SHOW);
     ShowWindow(OtherForm(shown), SW_HIDE);
     SetFocus(GetDlgItem(shown, IDC_GROUPS_SEARCH));
-    g.DetailsShown = details ? 1 : 0;
+    g.DetailsShown = kind == FORM_DETAILS ? 1 : 0;
     g.CurrentDialog = shown;
 }
 
@@ -174,7 +138,7 @@ static bool HandleCommand(HWND form, int id, int notification)
     switch (id) {
     case IDOK:
     case IDCANCEL:  // Enter, Escape and the close box too
-        if (GroupDialog.ButtonMode == GROUP_BUTTON_SEARCH)
+        if (GroupDialog.ButtonMode == BUTTON_MODE_SEARCH)
             RunSearch(form);
         else
             CloseGroupDialog(form, true);
@@ -193,29 +157,29 @@ static bool HandleCommand(HWND form, int id, int notification)
         GroupNameEdited(form);
         return true;
     case IDC_GROUPS_ADD:
-        AddKeys(form);
+        AddKeys();
         return true;
     case IDC_GROUPS_UPPER:
         if (notification != LBN_DBLCLK)
             return false;
-        AddKeys(form);
+        AddKeys();
         return true;
     case IDC_GROUPS_REMOVE:
-        RemoveKeys(form);
+        RemoveKeys();
         return true;
     case IDC_GROUPS_LOWER:
         if (notification != LBN_DBLCLK)
             return false;
-        RemoveKeys(form);
+        RemoveKeys();
         return true;
     case IDC_GROUPS_SHOW_DETAILS:
-        ShowForm(true);
+        ShowForm(FORM_DETAILS);
         return true;
     case IDC_GROUPS_HIDE_DETAILS:
-        ShowForm(false);
+        ShowForm(FORM_SHORT);
         return true;
     case IDC_GROUPS_DELETE:
-        DeleteGroupCommand(form);
+        DeleteGroupCommand();
         return true;
     case IDC_GROUPS_EDIT:
         EditGroupCommand(form);
@@ -239,7 +203,7 @@ INT_PTR CALLBACK GroupDefDlgProc(HWND form, UINT message, WPARAM wParam, LPARAM 
 {
     switch (message) {
     case WM_INITDIALOG:
-        StartForm(form);
+        StartForm(form, lParam == FORM_DETAILS ? FORM_DETAILS : FORM_SHORT);
         return TRUE;
     case WM_COMMAND:
         return HandleCommand(form, LOWORD(wParam), HIWORD(wParam));

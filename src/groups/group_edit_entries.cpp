@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include "common/notify.h"
 #include "groups/group_dialog.h"
-#include "groups/groups.h"
+#include "groups/group_file.h"
 
 static const char NothingToAdd[] = "Please select one or more keys in the upper box.";
 static const char AlreadyAdded[] = "This group or key ID has already been added to the group.";
@@ -15,33 +15,27 @@ static const char NothingToRemove[] = "Please select one or more items in the lo
 static const char AddCaption[] = "Add Keys";
 static const char RemoveCaption[] = "Remove Keys";
 
-static int LineCount(HWND list)
-{
-    LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    return n == LB_ERR ? 0 : (int)n;
-}
-
-// Line i of a short list goes on the entry above it.
-static bool IsContinuation(HWND shortList, int i)
+// Line i of a pair goes on the entry above it.
+static bool IsContinuation(const ListPair &pair, int i)
 {
     char line[LIST_LINE_SIZE];
-    GetListLine(shortList, i, line, sizeof line);
-    return line[0] == '\t' || line[0] == ' ';
+    ReadPairLine(pair, FORM_SHORT, i, line);
+    return GoesOnEntryAbove(line);
 }
 
 // The first line of the entry that line i belongs to.
-static int EntryStart(HWND shortList, int i)
+static int EntryStart(const ListPair &pair, int i)
 {
-    while (i > 0 && IsContinuation(shortList, i))
+    while (i > 0 && IsContinuation(pair, i))
         i--;
     return i;
 }
 
 // The line after the entry that begins at line first.
-static int EntryEnd(HWND shortList, int first)
+static int EntryEnd(const ListPair &pair, int first)
 {
-    int count = LineCount(shortList), i = first + 1;
-    while (i < count && IsContinuation(shortList, i))
+    int count = ListPairCount(pair), i = first + 1;
+    while (i < count && IsContinuation(pair, i))
         i++;
     return i;
 }
@@ -69,68 +63,73 @@ bool HasSelection(HWND list)
 // ---- Add Keys ----
 
 // Deselects the entry that begins at line first in the shown upper list; the line after it.
-static int DeselectEntry(HWND list, int first)
+static int DeselectEntry(const ListPair &upper, int first)
 {
-    int end = EntryEnd(GroupDialog.UpperShort, first);
+    HWND shown = ShownList(upper);
+    int end = EntryEnd(upper, first);
     for (int i = first; i < end; i++)
-        SendMessageA(list, LB_SETSEL, FALSE, (LPARAM)i);
+        SendMessageA(shown, LB_SETSEL, FALSE, (LPARAM)i);
     return end;
 }
 
-static void SelectInLowerLists(int line, BOOL select)
+static void SelectInBoth(const ListPair &pair, int line, BOOL select)
 {
-    SendMessageA(GroupDialog.LowerDetails, LB_SETSEL, select, (LPARAM)line);
-    SendMessageA(GroupDialog.LowerShort, LB_SETSEL, select, (LPARAM)line);
+    for (HWND list : pair.list)
+        SendMessageA(list, LB_SETSEL, select, (LPARAM)line);
 }
 
-static void CopyLine(int i)
+// Copies lines [first, end) of the upper lists to the end of the lower ones. An entry goes
+// whole or not at all: when the lower lists refuse a line, the lines of the entry copied
+// so far are taken out again.
+static void CopyEntry(const ListPair &upper, const ListPair &lower, int first, int end)
 {
-    const GroupDialogState &g = GroupDialog;
     char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
-    GetListLine(g.UpperDetails, i, details, sizeof details);
-    GetListLine(g.UpperShort, i, shortLine, sizeof shortLine);
-    SendMessageA(g.LowerDetails, LB_ADDSTRING, 0, (LPARAM)details);
-    SendMessageA(g.LowerShort, LB_ADDSTRING, 0, (LPARAM)shortLine);
+    for (int line = first; line < end; line++) {
+        ReadPairLine(upper, FORM_DETAILS, line, details);
+        ReadPairLine(upper, FORM_SHORT, line, shortLine);
+        if (!ListPairAdd(lower, details, shortLine)) {
+            for (int copied = line - first, last = ListPairCount(lower) - 1; copied > 0; copied--, last--)
+                ListPairDelete(lower, last);
+            return;
+        }
+    }
 }
 
 // Copies the entry of line i of the shown upper list to the end of the lower lists, unless
 // its first line is there already (the lists compare ignoring case); the line after it.
-static int AddEntry(HWND list, int i)
+static int AddEntry(const ListPair &upper, const ListPair &lower, int i)
 {
-    const GroupDialogState &g = GroupDialog;
-    int first = EntryStart(g.UpperShort, i);
+    int first = EntryStart(upper, i);
     char details[LIST_LINE_SIZE];
-    GetListLine(g.UpperDetails, first, details, sizeof details);
-    LRESULT found = SendMessageA(g.LowerDetails, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)details);
+    ReadPairLine(upper, FORM_DETAILS, first, details);
+    LRESULT found = SendMessageA(lower.list[FORM_DETAILS], LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)details);
     if (found != LB_ERR) {
         // the entry already there is shown chosen while the message is up
-        SelectInLowerLists((int)found, TRUE);
+        SelectInBoth(lower, (int)found, TRUE);
         QelMessage(NULL, AlreadyAdded, AddCaption, MB_OK);
-        SelectInLowerLists((int)found, FALSE);
-        return DeselectEntry(list, first);
+        SelectInBoth(lower, (int)found, FALSE);
+        return DeselectEntry(upper, first);
     }
-    int end = DeselectEntry(list, first);
-    for (int line = first; line < end; line++)
-        CopyLine(line);
+    int end = DeselectEntry(upper, first);
+    CopyEntry(upper, lower, first, end);
     return end;
 }
 
-void AddKeys(HWND form)
+void AddKeys(void)
 {
-    (void)form;
-    GroupDialogState &g = GroupDialog;
-    HWND list = g.DetailsShown == 1 ? g.UpperDetails : g.UpperShort;
+    const ListPair upper = UpperLists(), lower = LowerLists();
+    HWND list = ShownList(upper);
     if (!HasSelection(list)) {
         QelMessage(NULL, NothingToAdd, AddCaption, MB_OK);
         return;
     }
-    g.Modified = 1;
+    GroupDialog.Modified = 1;
     int count;
     int *lines = SelectedLines(list, &count);
     int next = 0;  // selected lines below it belong to an entry already added
     for (int k = 0; k < count; k++)
         if (lines[k] >= next)
-            next = AddEntry(list, lines[k]);
+            next = AddEntry(upper, lower, lines[k]);
     free(lines);
 }
 
@@ -138,33 +137,30 @@ void AddKeys(HWND form)
 
 // Deletes the entry of line i from both lower lists, adding the lines deleted to *removed;
 // the entry's first line, where the next entry now begins.
-static int RemoveEntry(int i, int *removed)
+static int RemoveEntry(const ListPair &lower, int i, int *removed)
 {
-    const GroupDialogState &g = GroupDialog;
-    int first = EntryStart(g.LowerShort, i);
+    int first = EntryStart(lower, i);
     do {
-        SendMessageA(g.LowerDetails, LB_DELETESTRING, (WPARAM)first, 0);
-        SendMessageA(g.LowerShort, LB_DELETESTRING, (WPARAM)first, 0);
+        ListPairDelete(lower, first);
         (*removed)++;
-    } while (first < LineCount(g.LowerShort) && IsContinuation(g.LowerShort, first));
+    } while (first < ListPairCount(lower) && IsContinuation(lower, first));
     return first;
 }
 
-void RemoveKeys(HWND form)
+void RemoveKeys(void)
 {
-    (void)form;
-    GroupDialogState &g = GroupDialog;
-    HWND list = g.DetailsShown == 1 ? g.LowerDetails : g.LowerShort;
+    const ListPair lower = LowerLists();
+    HWND list = ShownList(lower);
     if (!HasSelection(list)) {
         QelMessage(NULL, NothingToRemove, RemoveCaption, MB_OK);
         return;
     }
-    g.Modified = 1;
+    GroupDialog.Modified = 1;
     int count;
     int *lines = SelectedLines(list, &count);
     int removed = 0, next = 0;  // a selected line that now falls below next went with an entry
     for (int k = 0; k < count; k++)
         if (lines[k] - removed >= next)
-            next = RemoveEntry(lines[k] - removed, &removed);
+            next = RemoveEntry(lower, lines[k] - removed, &removed);
     free(lines);
 }

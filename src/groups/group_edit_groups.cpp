@@ -4,7 +4,8 @@
 #include <string.h>
 #include "common/notify.h"
 #include "groups/group_dialog.h"
-#include "groups/groups.h"
+#include "groups/group_file.h"
+#include "groups/group_store.h"
 #include "resources/resource.h"
 
 static const char NoNameText[] = "Please enter a Group Name to save a group.";
@@ -22,26 +23,21 @@ static const char DeleteCaption[] = "Delete Group";
 
 enum { NAME_LIST_BLOCK_SIZE = 1024 };
 
+// The lines of the form's own lower list.
 static LONG LowerLineCount(HWND form)
 {
     LRESULT n = SendDlgItemMessageA(form, IDC_GROUPS_LOWER, LB_GETCOUNT, 0, 0);
     return n == LB_ERR ? 0 : (LONG)n;
 }
 
-static HWND ShownUpperList(void)
-{
-    return GroupDialog.DetailsShown == 1 ? GroupDialog.UpperDetails : GroupDialog.UpperShort;
-}
-
 static bool IsGroupLine(const char *shortLine)
 {
-    return shortLine[0] == 'g';
+    return KindOfShortLine(shortLine) == SHORT_LINE_GROUP;
 }
 
 void ClearGroup(void)
 {
-    SendMessageA(GroupDialog.LowerDetails, LB_RESETCONTENT, 0, 0);
-    SendMessageA(GroupDialog.LowerShort, LB_RESETCONTENT, 0, 0);
+    ListPairReset(LowerLists());
     SetGroupName("");
 }
 
@@ -51,7 +47,7 @@ void ClearGroup(void)
 void SaveGroupCommand(HWND form)
 {
     GroupDialogState &g = GroupDialog;
-    char name[GROUP_NAME_FIELD_SIZE];  // a longer name is cut
+    char name[GROUP_NAME_SIZE];  // a longer name is cut
     GetDlgItemTextA(form, IDC_GROUPS_NAME, name, sizeof name);
     if (!name[0]) {
         QelMessage(form, NoNameText, SaveCaption, MB_OK);
@@ -62,7 +58,7 @@ void SaveGroupCommand(HWND form)
         QelMessage(form, NoMembersText, SaveCaption, MB_OK);
         return;
     }
-    if (SaveGroup(form, name, count, g.LowerDetails, g.LowerShort)) {
+    if (SaveGroup(form, name, count, LowerLists())) {
         RefillUpperLists(form, g.GroupSearchText);
         if (g.OnGroupSaved)
             g.OnGroupSaved(name);
@@ -74,7 +70,7 @@ void SaveGroupCommand(HWND form)
 
 void ClearGroupCommand(HWND form)
 {
-    char name[GROUP_SEARCH_TEXT_MAX + 1];
+    char name[GROUP_FIELD_TEXT_SIZE];
     GetDlgItemTextA(form, IDC_GROUPS_NAME, name, sizeof name);
     if (LowerLineCount(form) == 0 && !name[0]) {
         QelMessage(form, ClearHint, ClearCaption, MB_OK);
@@ -90,9 +86,10 @@ void ClearGroupCommand(HWND form)
 
 // The one group line chosen in the shown upper list, as its short line; false (after
 // telling the user) when there is not exactly one.
-static bool ChosenGroupLine(char *shortLine, size_t size)
+static bool ChosenGroupLine(char *shortLine)
 {
-    HWND list = ShownUpperList();
+    const ListPair upper = UpperLists();
+    HWND list = ShownList(upper);
     int count;
     int *lines = SelectedLines(list, &count);
     int line = count > 0 ? lines[0] : -1;
@@ -105,7 +102,7 @@ static bool ChosenGroupLine(char *shortLine, size_t size)
         QelMessage(NULL, SeveralChosen, EditCaption, MB_OK);
         return false;
     }
-    GetListLine(GroupDialog.UpperShort, line, shortLine, size);
+    ReadPairLine(upper, FORM_SHORT, line, shortLine);
     if (!IsGroupLine(shortLine)) {
         QelMessage(NULL, NotAGroup, EditCaption, MB_OK);
         return false;
@@ -119,13 +116,13 @@ void EditGroupCommand(HWND form)
 {
     GroupDialogState &g = GroupDialog;
     char shortLine[LIST_LINE_SIZE];
-    if (!ChosenGroupLine(shortLine, sizeof shortLine))
+    if (!ChosenGroupLine(shortLine))
         return;
     if (g.Modified == 1)
         AskToSaveGroup(form);
     ClearGroup();
-    char name[GROUP_SEARCH_TEXT_MAX + 1];
-    if (LoadGroup(shortLine, g.LowerDetails, g.LowerShort, name, sizeof name))
+    char name[GROUP_FIELD_TEXT_SIZE];
+    if (LoadGroup(shortLine, LowerLists(), name, sizeof name))
         SetGroupName(name);
     g.Modified = 0;
 }
@@ -134,21 +131,20 @@ void EditGroupCommand(HWND form)
 
 // Takes the chosen group lines out of both upper lists, their names into names; the number
 // taken. Key lines stay.
-static int TakeChosenGroups(HWND list, RecList *names)
+static int TakeChosenGroups(const ListPair &upper, RecList *names)
 {
     GroupDialogState &g = GroupDialog;
     int count, deleted = 0;
-    int *lines = SelectedLines(list, &count);
+    int *lines = SelectedLines(ShownList(upper), &count);
     for (int k = 0; k < count; k++) {
         int line = lines[k] - deleted;
         char shortLine[LIST_LINE_SIZE];
-        GetListLine(g.UpperShort, line, shortLine, sizeof shortLine);
+        ReadPairLine(upper, FORM_SHORT, line, shortLine);
         if (!IsGroupLine(shortLine))
             continue;
         const char *name = ShortGroupName(shortLine);
         AddRecAtTail(names, name, (LONG)strlen(name) + 1);
-        SendMessageA(g.UpperDetails, LB_DELETESTRING, (WPARAM)line, 0);
-        SendMessageA(g.UpperShort, LB_DELETESTRING, (WPARAM)line, 0);
+        ListPairDelete(upper, line);
         if (g.OnGroupDeleted)
             g.OnGroupDeleted(name);
         deleted++;
@@ -158,17 +154,16 @@ static int TakeChosenGroups(HWND list, RecList *names)
 }
 
 // No confirmation; the lower lists stay, so a group being edited can be saved again.
-void DeleteGroupCommand(HWND form)
+void DeleteGroupCommand(void)
 {
-    (void)form;
-    HWND list = ShownUpperList();
-    if (!HasSelection(list)) {
+    const ListPair upper = UpperLists();
+    if (!HasSelection(ShownList(upper))) {
         QelMessage(NULL, NothingToDelete, DeleteCaption, MB_OK);
         return;
     }
     RecList names;
     StartList(&names, NAME_LIST_BLOCK_SIZE);
-    if (TakeChosenGroups(list, &names) == 0)
+    if (TakeChosenGroups(upper, &names) == 0)
         QelMessage(NULL, NoGroupToDelete, DeleteCaption, MB_OK);
     else
         RemoveGroups(&names);

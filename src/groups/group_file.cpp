@@ -211,3 +211,19 @@ bool IsDetailsGroupLine(const char *line)
 {
     return line[TabFieldStart(line, COLUMN_TYPE)] == 'g';
 }
+
+ShortLineKind KindOfShortLine(const char *shortLine)
+{
+    switch (shortLine[0]) {
+    case 'g':  return SHORT_LINE_GROUP;
+    case '\t': return SHORT_LINE_CONTINUATION;
+    case ' ':  return SHORT_LINE_BLANK;
+    default:   return SHORT_LINE_KEY;
+    }
+}
+
+bool GoesOnEntryAbove(const char *shortLine)
+{
+    ShortLineKind kind = KindOfShortLine(shortLine);
+    return kind == SHORT_LINE_CONTINUATION || kind == SHORT_LINE_BLANK;
+}

@@ -33,7 +33,8 @@ enum {
     GROUP_REC_HEADER = 4,         // the length, the kind and the sub
     GROUP_REC_MIN_LENGTH = 5,     // an empty text: the header and the terminator
     GROUP_TEXT_MAX = 351,         // the longest text: the record buffer less header and terminator
-    GROUP_NAME_MAX = 126,         // the longest group name (the name field holds 127 bytes)
+    GROUP_NAME_MAX = 126,         // the longest group name a save stores
+    GROUP_NAME_SIZE = GROUP_NAME_MAX + 1,
     GROUP_FILE_PATH_SIZE = 256,   // the group file's path
     GROUP_TEMP_PATH_SIZE = 272,   // the temporary file's path
 };
@@ -133,5 +134,19 @@ const char *DetailsGroupName(const char *line);
 const char *ShortGroupName(const char *line);
 // A details line is a group line: it has 'g' where the type column begins.
 bool IsDetailsGroupLine(const char *line);
+
+// What a line of a short list is, by its first character: a group line ("group \tNAME"), a
+// continuation line (a tab: a key's further user ID), a blank line (a key line whose usage
+// text is empty: it goes on the entry above it, and a save does not store it) or a key's
+// first line.
+enum ShortLineKind {
+    SHORT_LINE_KEY,
+    SHORT_LINE_GROUP,
+    SHORT_LINE_CONTINUATION,
+    SHORT_LINE_BLANK,
+};
+ShortLineKind KindOfShortLine(const char *shortLine);
+// The line goes on the entry above it (a continuation or a blank line).
+bool GoesOnEntryAbove(const char *shortLine);
 
 #endif

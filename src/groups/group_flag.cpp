@@ -2,7 +2,9 @@
 // one rewrite of the group file.
 #include <string.h>
 #include "common/text.h"
-#include "groups/groups.h"
+#include "groups/group_paths.h"
+#include "groups/group_rewrite.h"
+#include "groups/groups_busy.h"
 #include "keysel/keysel.h"
 
 struct FlagContext {
@@ -39,9 +41,9 @@ extern "C" LONG WINAPI FlagKeyMembers(const RecNode *key, const char *status, LO
     FlagContext flag;
     CopyText(flag.keyId, key->Data, sizeof flag.keyId);  // the key ID the record begins with
     flag.status = status;
-    KeySelDialog.KeySelOptions = settings;
+    KeySelDialog.KeySelOptions = settings;  // kept for the key list fills that follow
     BuildGroupFilePaths(settings);
-    RewriteResult result = RewriteGroupFile(true, FlagPass, &flag);
+    RewriteResult result = RewriteGroupFile(REWRITE_NEEDS_GROUP_FILE, FlagPass, &flag);
     ReportUnflagged(result);
     ReleaseGroupsBusy();
     return result == REWRITE_DONE ? QEL_FLAG_CHANGED : QEL_FLAG_UNCHANGED;

@@ -8,7 +8,8 @@
 // (the main program may hand them to StartKeyGroups itself) they do nothing.
 #include <string.h>
 #include "common/fileopen.h"
-#include "groups/groups.h"
+#include "groups/group_file.h"
+#include "groups/group_keysel.h"
 #include "keyring/enumerate.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
@@ -17,9 +18,9 @@
 static bool KeySelListsOpen(void)
 {
     const KeySelDialogState &d = KeySelDialog;
-    return KeySelBusy && d.Dialog && IsWindow(d.Dialog) && d.DetailsList && d.ShortList &&
-           GetDlgItem(d.Dialog, IDC_KEYSEL_DETAILS) == d.DetailsList &&
-           GetDlgItem(d.Dialog, IDC_KEYSEL_SHORT) == d.ShortList;
+    const HWND details = d.Lists.list[FORM_DETAILS], shortList = d.Lists.list[FORM_SHORT];
+    return KeySelBusy && d.Dialog && IsWindow(d.Dialog) && details && shortList &&
+           GetDlgItem(d.Dialog, IDC_KEYSEL_DETAILS) == details && GetDlgItem(d.Dialog, IDC_KEYSEL_SHORT) == shortList;
 }
 
 // The group lines come first whenever the show-groups bit is set (the group dialog sets
@@ -29,11 +30,8 @@ extern "C" LONG WINAPI AddGroupName(const char *groupName)
     (void)groupName;
     if (!KeySelListsOpen())
         return QEL_KEYS_RING_NOT_OPENED;  // no lists to fill
-    const KeySelDialogState &d = KeySelDialog;
-    SendMessageA(d.DetailsList, LB_RESETCONTENT, 0, 0);
-    SendMessageA(d.ShortList, LB_RESETCONTENT, 0, 0);
-    return FillListBoxWithKeys(OwnerWindow, d.DetailsList, d.ShortList, d.KeyringList,
-                               ReaderState.Filters.SearchText);
+    ListPairReset(KeySelDialog.Lists);
+    return RefillKeySelLists(OwnerWindow);
 }
 
 void CALLBACK KeySelGroupSaved(const char *groupName)
@@ -44,7 +42,7 @@ void CALLBACK KeySelGroupSaved(const char *groupName)
 // A short group line ("group \tNAME") of exactly this name.
 static bool IsGroupLineOf(const char *shortLine, const char *name)
 {
-    return shortLine[0] == 'g' && strcmp(shortLine + TabFieldStart(shortLine, 1), name) == 0;
+    return KindOfShortLine(shortLine) == SHORT_LINE_GROUP && strcmp(shortLine + TabFieldStart(shortLine, 1), name) == 0;
 }
 
 // Takes the first group line of that name (exactly, case-sensitive) out of both lists.
@@ -54,13 +52,12 @@ extern "C" void WINAPI DeleteGroup(const char *groupName)
     // buffer end in one
     if (!groupName || strnlen(groupName, GROUP_TEXT_MAX + 1) > GROUP_TEXT_MAX || !KeySelListsOpen())
         return;
-    const KeySelDialogState &d = KeySelDialog;
-    LRESULT count = SendMessageA(d.DetailsList, LB_GETCOUNT, 0, 0);
+    const ListPair &lists = KeySelDialog.Lists;
+    int count = ListPairCount(lists);
     char line[LIST_LINE_SIZE];
-    for (LONG i = 0; i < count && GetListLine(d.ShortList, i, line, sizeof line); i++) {
+    for (int i = 0; i < count && ReadPairLine(lists, FORM_SHORT, i, line); i++) {
         if (IsGroupLineOf(line, groupName)) {
-            SendMessageA(d.DetailsList, LB_DELETESTRING, (WPARAM)i, 0);
-            SendMessageA(d.ShortList, LB_DELETESTRING, (WPARAM)i, 0);
+            ListPairDelete(lists, i);
             return;
         }
     }

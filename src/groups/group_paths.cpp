@@ -1,6 +1,6 @@
 // The group file's and the temporary file's paths, made from the GroupDefDir setting.
 #include <string.h>
-#include "groups/groups.h"
+#include "groups/group_paths.h"
 
 enum { DRIVE_ROOT_LENGTH = 3 };   // "c:\": a directory that already ends in its separator
 

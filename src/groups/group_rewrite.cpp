@@ -3,7 +3,8 @@
 #include <string.h>
 #include "common/fileopen.h"
 #include "common/notify.h"
-#include "groups/groups.h"
+#include "groups/group_paths.h"
+#include "groups/group_rewrite.h"
 
 enum { GROUP_MESSAGE_SIZE = 1024 };
 
@@ -73,8 +74,50 @@ static RewriteResult RewriteResultOf(CopyResult copied)
     }
 }
 
-RewriteResult FinishGroupRewrite(FILE *out, CopyResult copied, bool replace)
+// The group file, or why there is none to read: null with REWRITE_DONE when it is missing and
+// the rewrite can do without it.
+static FILE *OpenGroupFile(int needs, RewriteResult *why)
 {
+    *why = REWRITE_DONE;
+    FILE *in = OpenFileWithRetry(GroupFile.GroupFilePath, "rb");
+    if (!in && Exists(GroupFile.GroupFilePath))
+        *why = REWRITE_GROUP_FILE_HELD;
+    else if (!in && (needs & REWRITE_NEEDS_GROUP_FILE))
+        *why = REWRITE_NO_GROUP_FILE;
+    return in;
+}
+
+// The pass over the open files; the group file is closed before the copy may take its place.
+static CopyResult RunPass(FILE *in, FILE *out, GroupCopyPass pass, void *context, bool *replace)
+{
+    GroupReader reader;
+    if (in)
+        GroupReaderFromStream(&reader, in);
+    *replace = true;
+    CopyResult copied = pass(in ? &reader : NULL, out, context, replace);
+    if (in)
+        fclose(in);
+    return copied;
+}
+
+RewriteResult RewriteGroupFile(int needs, GroupCopyPass pass, void *context)
+{
+    RewriteResult why;
+    FILE *in = OpenGroupFile(needs, &why);
+    if (why != REWRITE_DONE)
+        return why;
+    FILE *out = OpenFileWithRetry(GroupFile.TempFilePath, "wb");
+    if (!out && !(needs & REWRITE_TEMP_OPTIONAL)) {
+        ReportNoTempFile();
+        if (in)
+            fclose(in);
+        return REWRITE_NO_TEMP_FILE;
+    }
+    bool replace;
+    CopyResult copied = RunPass(in, out, pass, context, &replace);
+    if (!out)
+        return REWRITE_KEPT;  // only read: there was nowhere to copy to
+
     RewriteResult result = RewriteResultOf(copied);
     if (!CloseCopy(out) && result == REWRITE_DONE)
         result = REWRITE_WRITE_FAILED;
@@ -85,28 +128,4 @@ RewriteResult FinishGroupRewrite(FILE *out, CopyResult copied, bool replace)
         return result;
     }
     return ReplaceGroupFile() ? REWRITE_DONE : REWRITE_NOT_REPLACED;
-}
-
-RewriteResult RewriteGroupFile(bool groupFileNeeded, GroupCopyPass pass, void *context)
-{
-    FILE *in = OpenFileWithRetry(GroupFile.GroupFilePath, "rb");
-    if (!in && Exists(GroupFile.GroupFilePath))
-        return REWRITE_GROUP_FILE_HELD;
-    if (!in && groupFileNeeded)
-        return REWRITE_NO_GROUP_FILE;
-    FILE *out = OpenFileWithRetry(GroupFile.TempFilePath, "wb");
-    if (!out) {
-        ReportNoTempFile();
-        if (in)
-            fclose(in);
-        return REWRITE_NO_TEMP_FILE;
-    }
-    GroupReader reader;
-    if (in)
-        GroupReaderFromStream(&reader, in);
-    bool replace = true;
-    CopyResult copied = pass(in ? &reader : NULL, out, context, &replace);
-    if (in)
-        fclose(in);
-    return FinishGroupRewrite(out, copied, replace);
 }

@@ -1,6 +1,7 @@
 // GroupsBusy and its prompt.
 #include "common/busy.h"
-#include "groups/groups.h"
+#include "qelw2x_32.h"
+#include "groups/groups_busy.h"
 
 LONG GroupsBusy;
 

@@ -3,19 +3,21 @@
 #include <string.h>
 #include "common/fileopen.h"
 #include "common/notify.h"
-#include "groups/groups.h"
+#include "groups/group_paths.h"
+#include "groups/group_passes.h"
+#include "groups/selected_keys.h"
 
 enum { NAME_LIST_BLOCK = 1024 };
 
 // The key line that line i stands for: a continuation line (it begins with a tab) stands
 // for the nearest key line above it. False when there is none.
-static bool ReadKeyLine(HWND detailsList, LONG i, char *line, size_t size)
+static bool ReadKeyLine(const ListPair &lists, LONG i, char *line)
 {
-    GetListLine(detailsList, i, line, size);
+    ReadPairLine(lists, FORM_DETAILS, i, line);
     while (line[0] == '\t') {
         if (--i < 0)
             return false;
-        GetListLine(detailsList, i, line, size);
+        ReadPairLine(lists, FORM_DETAILS, i, line);
     }
     return true;
 }
@@ -49,10 +51,10 @@ static void ExpandChosenGroups(const FrontEndOptions *options, const RecList *ch
         TellGroupsNotExpanded(path);
 }
 
-LONG GetSelectedKeys(HWND detailsList, HWND shortList, bool detailsShown,
-                     const FrontEndOptions *options, RecList *selectedKeys)
+LONG GetSelectedKeys(const ListPair &lists, ListForm shownForm, const FrontEndOptions *options,
+                     RecList *selectedKeys)
 {
-    HWND shown = detailsShown ? detailsList : shortList;
+    HWND shown = lists.list[shownForm];
     LONG lines = (LONG)SendMessageA(shown, LB_GETCOUNT, 0, 0);
     RecList chosenNames = {};
     StartList(&chosenNames, NAME_LIST_BLOCK);
@@ -62,11 +64,11 @@ LONG GetSelectedKeys(HWND detailsList, HWND shortList, bool detailsShown,
         if (SendMessageA(shown, LB_GETSEL, (WPARAM)i, 0) <= 0)
             continue;
         selected++;
-        GetListLine(detailsList, i, line, sizeof line);
+        ReadPairLine(lists, FORM_DETAILS, i, line);
         if (IsDetailsGroupLine(line)) {
             const char *name = DetailsGroupName(line);
             AddRecAtTail(&chosenNames, name, (LONG)strlen(name) + 1);
-        } else if (ReadKeyLine(detailsList, i, line, sizeof line)) {
+        } else if (ReadKeyLine(lists, i, line)) {
             AddSelectedKey(selectedKeys, line);
         }
     }

@@ -15,7 +15,7 @@ struct LineWriter {
 
     void Append(const char *text, size_t n)
     {
-        size_t room = KEY_LINE_SIZE - 1 - length;
+        size_t room = LIST_LINE_SIZE - 1 - length;
         if (n > room)
             n = room;
         memcpy(line + length, text, n);

@@ -7,7 +7,7 @@
 //   details, a further user ID      \t\t\t\t user ID
 //   short, a further user ID        \t user ID \t key ID
 //
-// Every line is built in a buffer of KEY_LINE_SIZE bytes and cut to fit; each field is read
+// Every line is built in a buffer of LIST_LINE_SIZE bytes and cut to fit; each field is read
 // no further than its own buffer's size.
 #ifndef QEL_KEYSEL_KEY_LINES_H
 #define QEL_KEYSEL_KEY_LINES_H
@@ -15,7 +15,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-enum { KEY_LINE_SIZE = 512 };
+enum { LIST_LINE_SIZE = 512 };  // a line of the key and group lists
 
 // What a line shows of a key and one of its user IDs, in the reader's and the status texts'
 // buffers (QEL_KEY_ID_TEXT_SIZE, QEL_DATE_TEXT_SIZE, QEL_USAGE_TEXT_SIZE, ...).
@@ -41,7 +41,7 @@ void FormatShortHeader(char *line);
 // A chosen key as its details line holds it, cut before the expiry column: the key ID is
 // the first 10 characters, the user ID the text after the fourth tab (empty when there is
 // none). Reads no further than `length` bytes of the line; keyId holds
-// QEL_KEY_ID_TEXT_SIZE bytes, userId KEY_LINE_SIZE.
+// QEL_KEY_ID_TEXT_SIZE bytes, userId LIST_LINE_SIZE.
 void SplitChosenKeyLine(const char *line, size_t length, char *keyId, char *userId);
 
 #endif

@@ -1,10 +1,12 @@
-// FillListBoxWithKeys: the keys of a chain of keyrings as lines of a details list and a
-// short list, one line per user ID, in the same order in both.
+// The key lists: the keys of a chain of keyrings as lines of a list pair, one line per user
+// ID, after the group lines when the flags ask for them; FillListBoxWithKeys lists with the
+// library-wide flags and settings.
 #include <string.h>
 #include "qelw2x_32.h"
 #include "common/fileopen.h"
 #include "common/notify.h"
 #include "common/text.h"
+#include "groups/group_lines.h"
 #include "keyring/reader.h"
 #include "keysel/key_lines.h"
 #include "keysel/keysel.h"
@@ -32,9 +34,8 @@ static void MakeKeyTexts(KeyTexts *texts)
 }
 
 // Revoked, disabled and expired keys are listed only when the flags ask for them.
-static bool Listed(const char *status)
+static bool Listed(const char *status, LONG flags)
 {
-    LONG flags = KeySelDialog.KeySelFlags;
     if (strcmp(status, StatusRevoked) == 0)
         return (flags & QEL_KEYSEL_SHOW_REVOKED) != 0;
     if (strcmp(status, StatusDisabled) == 0)
@@ -44,36 +45,22 @@ static bool Listed(const char *status)
     return true;
 }
 
-// Adds a line to each list. false when either is full; the two then keep the same number of
-// lines (the details line goes again when the short list refused its partner).
-static bool AddLinePair(HWND detailsList, HWND shortList, const char *details, const char *shortLine)
-{
-    LRESULT at = SendMessageA(detailsList, LB_ADDSTRING, 0, (LPARAM)details);
-    if (at == LB_ERRSPACE)
-        return false;
-    if (SendMessageA(shortList, LB_ADDSTRING, 0, (LPARAM)shortLine) == LB_ERRSPACE) {
-        SendMessageA(detailsList, LB_DELETESTRING, (WPARAM)at, 0);
-        return false;
-    }
-    return true;
-}
-
 enum KeyringEnd { RING_LISTED, LISTS_FULL };
 
 // Lists the open keyring's keys; previousKeyId carries over from keyring to keyring, so a
 // key that goes on in the next keyring goes on with continuation lines.
-static KeyringEnd ListOpenKeyring(HWND window, HWND detailsList, HWND shortList, const char *path,
+static KeyringEnd ListOpenKeyring(HWND window, const ListPair &lists, LONG flags, const char *path,
                                   char *previousKeyId)
 {
     char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
-    char details[KEY_LINE_SIZE], shortLine[KEY_LINE_SIZE];
+    char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
     int32_t bits = 0;
     KeyTexts texts;
     texts.made = false;
     int r;
     while ((r = NextUserIdLine(userId, keyId, created, &bits)) == READ_OK) {
         MakeKeyTexts(&texts);
-        if (!Listed(texts.status))
+        if (!Listed(texts.status, flags))
             continue;
         KeyLineFields key = {keyId, bits, created, texts.usage, texts.status, userId, texts.expiry};
         if (strcmp(keyId, previousKeyId) != 0)
@@ -81,7 +68,7 @@ static KeyringEnd ListOpenKeyring(HWND window, HWND detailsList, HWND shortList,
         else
             FormatContinuationLines(key, details, shortLine);
         CopyText(previousKeyId, keyId, QEL_KEY_ID_TEXT_SIZE);
-        if (!AddLinePair(detailsList, shortList, details, shortLine)) {
+        if (!ListPairAdd(lists, details, shortLine)) {
             QelMessage(window, ListFullText, "", QEL_MB_OK);
             return LISTS_FULL;
         }
@@ -91,30 +78,7 @@ static KeyringEnd ListOpenKeyring(HWND window, HWND detailsList, HWND shortList,
     return RING_LISTED;
 }
 
-// A shown list repaints itself for every line added: it is held still during the fill and
-// painted once at the end. A hidden one keeps its redraw (turning it back on would mark it
-// visible).
-ListHold HoldList(HWND list)
-{
-    ListHold hold = {IsWindowVisible(list) != FALSE, SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)};
-    if (hold.redrawHeld)
-        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    if (hold.scrollWidth > 0)
-        SendMessageA(list, LB_SETHORIZONTALEXTENT, 0, 0);
-    return hold;
-}
-
-void ReleaseList(HWND list, const ListHold &hold)
-{
-    if (hold.scrollWidth > 0)
-        SendMessageA(list, LB_SETHORIZONTALEXTENT, (WPARAM)hold.scrollWidth, 0);
-    if (hold.redrawHeld) {
-        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(list, NULL, TRUE);
-    }
-}
-
-static LONG ListKeyrings(HWND window, HWND detailsList, HWND shortList, const KeyringList *keyringList)
+static LONG ListKeyrings(HWND window, const ListPair &lists, const KeyringList *keyringList, LONG flags)
 {
     char previousKeyId[QEL_KEY_ID_TEXT_SIZE] = "";
     FreeKey();  // and no user ID handed out yet
@@ -125,7 +89,7 @@ static LONG ListKeyrings(HWND window, HWND detailsList, HWND shortList, const Ke
             return QEL_KEYS_RING_NOT_OPENED;
         }
         AttachKeyringStream(stream);
-        KeyringEnd end = ListOpenKeyring(window, detailsList, shortList, ring->Data, previousKeyId);
+        KeyringEnd end = ListOpenKeyring(window, lists, flags, ring->Data, previousKeyId);
         FreeKey();
         CloseKeyringStream();
         if (end == LISTS_FULL)
@@ -134,28 +98,35 @@ static LONG ListKeyrings(HWND window, HWND detailsList, HWND shortList, const Ke
     return QEL_KEYS_LISTED;
 }
 
-extern "C" LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND shortList,
-                                           const KeyringList *keyringList, const char *searchText)
+LONG FillKeyLists(HWND window, const ListPair &lists, const KeyListSource &source)
 {
     HCURSOR kept = SetCursor(LoadCursorA(NULL, IDC_WAIT));
     ShowCursor(TRUE);
-    // the caller's text may be the reader's own search text: copied before it is set
-    char search[QEL_USER_ID_TEXT_SIZE];
-    CopyText(search, searchText ? searchText : "", sizeof search);
-    char savedSearch[QEL_USER_ID_TEXT_SIZE];
-    memcpy(savedSearch, ReaderState.Filters.SearchText, sizeof savedSearch);
-    SetSearchText(search);
+    const KeyFilters saved = ReaderState.Filters;
+    ReaderState.Filters = source.filters;
 
-    if (KeySelDialog.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)  // the group lines, before all keys
-        FillListBoxWithGroups(window, detailsList, shortList, keyringList, search, KeySelDialog.KeySelOptions);
+    if (source.flags & QEL_KEYSEL_SHOW_GROUPS)  // the group lines, before all keys
+        ListGroupLines(lists, source.filters.SearchText, source.options);
     // held after the groups' fill, which holds and paints the lists itself
-    ListHold detailsHold = HoldList(detailsList), shortHold = HoldList(shortList);
-    LONG result = ListKeyrings(window, detailsList, shortList, keyringList);
-    ReleaseList(detailsList, detailsHold);
-    ReleaseList(shortList, shortHold);
+    ListHold hold = HoldListPair(lists);
+    LONG result = ListKeyrings(window, lists, source.keyringList, source.flags);
+    ReleaseListPair(lists, hold);
 
+    ReaderState.Filters = saved;
     ShowCursor(FALSE);
     SetCursor(kept);
-    memcpy(ReaderState.Filters.SearchText, savedSearch, sizeof savedSearch);
     return result;
+}
+
+extern "C" LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND shortList,
+                                           const KeyringList *keyringList, const char *searchText)
+{
+    KeyListSource source;
+    source.keyringList = keyringList;
+    source.filters = ReaderState.Filters;
+    CopyText(source.filters.SearchText, searchText ? searchText : "", sizeof source.filters.SearchText);
+    source.flags = KeySelDialog.KeySelFlags;
+    source.options = KeySelDialog.KeySelOptions;
+    ListPair lists = {{detailsList, shortList}};
+    return FillKeyLists(window, lists, source);
 }

@@ -37,7 +37,7 @@ void HandOverSelectedKeys(void)
     LONG length;
     SetFirstLastFlag(&d.SelectedKeys);
     while ((length = NextRec(&d.SelectedKeys, &cursor, &record)) > 0) {
-        char keyId[QEL_KEY_ID_TEXT_SIZE], userId[KEY_LINE_SIZE];
+        char keyId[QEL_KEY_ID_TEXT_SIZE], userId[LIST_LINE_SIZE];
         SplitChosenKeyLine(record, (size_t)length, keyId, userId);
         if (d.ResultCallback(keyId, userId) == 0)
             break;

@@ -11,12 +11,8 @@
 
 #include <stdint.h>
 #include "qelw2x_32.h"
-
-// What button 1 does: confirm, or run the search typed since (the search text's label).
-enum KeySelButtonMode {
-    BUTTON_MODE_OK = 1,
-    BUTTON_MODE_SEARCH = 507,
-};
+#include "keyring/reader.h"
+#include "keysel/list_pair.h"
 
 // How DialogBoxParamA's answer reads: EndDialog's codes, and the platform's own.
 enum KeySelEndCode {
@@ -42,7 +38,7 @@ struct KeySelDialogState {
     LONG IdeaButton;           // 0: the IDEA button is removed
     bool IdeaChosen;
     LONG DetailsShown;         // 1: the details list; 0: the short list
-    LONG ButtonMode;           // KeySelButtonMode
+    LONG ButtonMode;           // ButtonMode: OK confirms, or runs the search
     LONG HalfWidthDiff;        // pixels: half the difference of the two lists' client widths
     HFONT Font;                // made once per call, deleted by KeySel after the dialog
     HelpFileNames Help;
@@ -54,7 +50,9 @@ struct KeySelDialogState {
     uint32_t Algorithms[KEYSEL_ALGORITHM_COUNT + 1];
     char SignerKeyId[QEL_USER_ID_TEXT_SIZE];
     HWND Dialog;
-    HWND DetailsList, ShortList, DetailsHeader, ShortHeader, OkButton, CancelButton;
+    ListPair Lists;            // the key lists
+    HWND Headers[FORM_COUNT];  // the one-line column header over each list
+    HWND OkButton, CancelButton;
 };
 
 extern KeySelDialogState KeySelDialog;
@@ -62,15 +60,25 @@ extern KeySelDialogState KeySelDialog;
 // Every record list of the dialog is started with blocks of this size.
 enum { KEYSEL_LIST_BLOCK_SIZE = 1024 };
 
-// A list held still while a fill adds lines to it: a shown one does not paint until the
-// end, and its horizontal scroll width is put aside, since with one set every line added
-// would bring the scroll bar up to date. Holds do not nest.
-struct ListHold {
-    bool redrawHeld;      // the list was shown: it paints once at the end
-    LRESULT scrollWidth;  // put back at the end
+// What a key list fill lists: the keyrings, the reader's filters for them (the search text
+// among them), the flags (which keys, and whether the group lines come first) and the
+// settings (the group folder). The caller's keyring list and settings must stay valid for
+// the fill.
+struct KeyListSource {
+    const struct KeyringList *keyringList;
+    KeyFilters filters;
+    LONG flags;
+    const FrontEndOptions *options;
 };
-ListHold HoldList(HWND list);
-void ReleaseList(HWND list, const ListHold &hold);
+
+// Adds the lines of the source's keys (after its group lines) to the end of both lists;
+// the reader's filters are as they were afterwards. Messages are owned by window.
+// QEL_KEYS_LISTED, or QEL_KEYS_RING_NOT_OPENED when a keyring could not be opened.
+LONG FillKeyLists(HWND window, const ListPair &lists, const KeyListSource &source);
+
+// The key selection dialog's own lists filled anew from its state (FillKeyLists with the
+// dialog's keyrings, the reader's filters as they stand, the library-wide flags and settings).
+LONG RefillKeySelLists(HWND window);
 
 // Hands each record of SelectedKeys to ResultCallback, in list order, until it answers 0.
 void HandOverSelectedKeys(void);
@@ -78,6 +86,8 @@ void HandOverSelectedKeys(void);
 // The two layouts: WM_INITDIALOG places the list pairs and, with DetailsShown 0, the short
 // layout; the Hide / Show Key Details button switches between them.
 void PlaceListPairs(HWND dialog);
+// Shows and enables the list (and header) of that form, hides and disables the other.
+void ShowListOfForm(ListForm shown);
 void StartInShortLayout(HWND dialog);
 void SwitchLayout(HWND dialog);
 void RemoveIdeaButton(HWND dialog);

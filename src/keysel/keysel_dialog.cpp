@@ -2,7 +2,9 @@
 #include "keysel/keysel.h"
 #include "common/dialog_start.h"
 #include "common/notify.h"
-#include "groups/groups.h"
+#include "groups/group_dialog.h"
+#include "groups/group_keysel.h"
+#include "groups/selected_keys.h"
 #include "keyring/reader.h"
 #include "keysel/key_lines.h"
 #include "resources/resource.h"
@@ -59,10 +61,10 @@ static void TakeControls(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
     d.Dialog = dialog;
-    d.DetailsList = GetDlgItem(dialog, IDC_KEYSEL_DETAILS);
-    d.ShortList = GetDlgItem(dialog, IDC_KEYSEL_SHORT);
-    d.DetailsHeader = GetDlgItem(dialog, IDC_KEYSEL_DETAILS_HEADER);
-    d.ShortHeader = GetDlgItem(dialog, IDC_KEYSEL_SHORT_HEADER);
+    d.Lists.list[FORM_DETAILS] = GetDlgItem(dialog, IDC_KEYSEL_DETAILS);
+    d.Lists.list[FORM_SHORT] = GetDlgItem(dialog, IDC_KEYSEL_SHORT);
+    d.Headers[FORM_DETAILS] = GetDlgItem(dialog, IDC_KEYSEL_DETAILS_HEADER);
+    d.Headers[FORM_SHORT] = GetDlgItem(dialog, IDC_KEYSEL_SHORT_HEADER);
     d.OkButton = GetDlgItem(dialog, IDOK);
     d.CancelButton = GetDlgItem(dialog, IDCANCEL);
 }
@@ -74,19 +76,11 @@ static LONG ClientWidth(HWND window)
     return r.right;
 }
 
-static void AddHeaderLines(void)
+LONG RefillKeySelLists(HWND window)
 {
-    char line[KEY_LINE_SIZE];
-    FormatDetailsHeader(line);
-    SendMessageA(KeySelDialog.DetailsHeader, LB_ADDSTRING, 0, (LPARAM)line);
-    FormatShortHeader(line);
-    SendMessageA(KeySelDialog.ShortHeader, LB_ADDSTRING, 0, (LPARAM)line);
-}
-
-static void FillKeyLists(HWND dialog)
-{
-    KeySelDialogState &d = KeySelDialog;
-    FillListBoxWithKeys(dialog, d.DetailsList, d.ShortList, d.KeyringList, ReaderState.Filters.SearchText);
+    const KeySelDialogState &d = KeySelDialog;
+    KeyListSource source = {d.KeyringList, ReaderState.Filters, d.KeySelFlags, d.KeySelOptions};
+    return FillKeyLists(window, d.Lists, source);
 }
 
 static void SetOkText(void)
@@ -103,30 +97,24 @@ static void StartKeySelDialog(HWND dialog)
         ShowWindow(GetDlgItem(dialog, ExtraButtonId()), SW_SHOW);
         EnableExtraButton(dialog, true);
     }
-    d.HalfWidthDiff = (ClientWidth(d.DetailsList) - ClientWidth(d.ShortList)) / 2;
+    d.HalfWidthDiff = (ClientWidth(d.Lists.list[FORM_DETAILS]) - ClientWidth(d.Lists.list[FORM_SHORT])) / 2;
     SetWindowTextA(dialog, d.Title);
     if (!d.Font)
         d.Font = MakeDialogFont(dialog, d.KeySelOptions->DisplayFontBold != 0);
     PlaceListPairs(dialog);
-    AddHeaderLines();
     if (d.DetailsShown == 1) {
-        ShowWindow(d.DetailsList, SW_SHOW);
-        EnableWindow(d.DetailsList, TRUE);
-        ShowWindow(d.DetailsHeader, SW_SHOW);
-        ShowWindow(d.ShortList, SW_HIDE);
-        EnableWindow(d.ShortList, FALSE);
-        ShowWindow(d.ShortHeader, SW_HIDE);
+        ShowListOfForm(FORM_DETAILS);
     } else {
         StartInShortLayout(dialog);
     }
     if (d.IdeaButton == 0)
         RemoveIdeaButton(dialog);
-    d.ButtonMode = BUTTON_MODE_OK;
+    d.ButtonMode = BUTTON_MODE_DEFAULT;
     if (FingerprintMode()) {
         SetOkText();
         SetWindowTextA(d.CancelButton, "Close");
     }
-    FillKeyLists(dialog);
+    RefillKeySelLists(dialog);
 }
 
 // The search text typed since the last search: both lists again, with it.
@@ -134,11 +122,10 @@ static void RunSearch(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
     GetDlgItemTextA(dialog, IDC_KEYSEL_SEARCH, ReaderState.Filters.SearchText, SearchTextLimit);
-    SendMessageA(d.DetailsList, LB_RESETCONTENT, 0, 0);
-    SendMessageA(d.ShortList, LB_RESETCONTENT, 0, 0);
-    FillKeyLists(dialog);
+    ListPairReset(d.Lists);
+    RefillKeySelLists(dialog);
     SetOkText();
-    d.ButtonMode = BUTTON_MODE_OK;
+    d.ButtonMode = BUTTON_MODE_DEFAULT;
     if (d.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)
         EnableExtraButton(dialog, true);
 }
@@ -146,7 +133,7 @@ static void RunSearch(HWND dialog)
 static void SearchTextEdited(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
-    if (d.ButtonMode != BUTTON_MODE_OK)
+    if (d.ButtonMode != BUTTON_MODE_DEFAULT)
         return;
     SetWindowTextA(d.OkButton, "Search");
     d.ButtonMode = BUTTON_MODE_SEARCH;
@@ -157,7 +144,7 @@ static void SearchTextEdited(HWND dialog)
 static LONG CollectChosenKeys(void)
 {
     KeySelDialogState &d = KeySelDialog;
-    return GetSelectedKeys(d.DetailsList, d.ShortList, d.DetailsShown == 1, d.KeySelOptions, &d.SelectedKeys);
+    return GetSelectedKeys(d.Lists, ShownForm(d.DetailsShown), d.KeySelOptions, &d.SelectedKeys);
 }
 
 static void Confirm(HWND dialog)

@@ -16,13 +16,6 @@ static const int MovedWithTheLayout[] = {
 static const char HideDetailsText[] = "Hide Key Details";
 static const char ShowDetailsText[] = "Show Key Details";
 
-static int WindowWidth(HWND window)
-{
-    RECT r;
-    GetWindowRect(window, &r);
-    return r.right - r.left;
-}
-
 // A header at the top-left across `width`, and its list right under it; both keep their
 // heights.
 static void PlaceUnderHeader(HWND header, HWND list, int width)
@@ -36,30 +29,18 @@ static void PlaceUnderHeader(HWND header, HWND list, int width)
     SetWindowPos(list, NULL, 0, headerHeight, width, r.bottom - r.top, SWP_NOZORDER);
 }
 
-static void SetTabStops(HWND list, const INT *stops, int count)
-{
-    SendMessageA(list, LB_SETTABSTOPS, (WPARAM)count, (LPARAM)stops);
-}
-
+// Both pairs placed, then given their columns: both lists scroll to widths of the details list
+// as placed.
 void PlaceListPairs(HWND dialog)
 {
-    static const INT DetailsStops[] = {48, 68, 109, 133, 1000};
-    static const INT ShortStops[] = {0, 24, 1000, 1000};
     const KeySelDialogState &d = KeySelDialog;
+    const HWND details = d.Lists.list[FORM_DETAILS], shortList = d.Lists.list[FORM_SHORT];
     RECT client;
     GetClientRect(dialog, &client);
-
-    PlaceUnderHeader(d.DetailsHeader, d.DetailsList, client.right);
-    SetTabStops(d.DetailsList, DetailsStops, 5);
-    SetTabStops(d.DetailsHeader, DetailsStops, 5);
-    PlaceUnderHeader(d.ShortHeader, d.ShortList, client.right - 2 * d.HalfWidthDiff);
-    SetTabStops(d.ShortList, ShortStops, 4);
-    SetTabStops(d.ShortHeader, ShortStops, 4);
-
-    // lines may be far wider than the lists: they scroll to three widths of the details list
-    int extent = 3 * WindowWidth(d.DetailsList);
-    SendMessageA(d.DetailsList, LB_SETHORIZONTALEXTENT, (WPARAM)extent, 0);
-    SendMessageA(d.ShortList, LB_SETHORIZONTALEXTENT, (WPARAM)extent, 0);
+    PlaceUnderHeader(d.Headers[FORM_DETAILS], details, client.right);
+    PlaceUnderHeader(d.Headers[FORM_SHORT], shortList, client.right - 2 * d.HalfWidthDiff);
+    SetColumns(KEYSEL_DETAILS_COLUMNS, d.Headers[FORM_DETAILS], &details, 1, details);
+    SetColumns(KEYSEL_SHORT_COLUMNS, d.Headers[FORM_SHORT], &shortList, 1, details);
 }
 
 static void MoveControl(HWND dialog, int id, int dx)
@@ -90,23 +71,23 @@ static void ShowList(HWND list, HWND header, bool shown)
     ShowWindow(header, shown ? SW_SHOW : SW_HIDE);
 }
 
-static void ShowPair(bool details)
+void ShowListOfForm(ListForm shown)
 {
     const KeySelDialogState &d = KeySelDialog;
-    ShowList(d.DetailsList, d.DetailsHeader, details);
-    ShowList(d.ShortList, d.ShortHeader, !details);
+    for (int f = 0; f < FORM_COUNT; f++)
+        ShowList(d.Lists.list[f], d.Headers[f], f == shown);
 }
 
 static void ShortLayout(HWND dialog)
 {
-    ShowPair(false);
+    ShowListOfForm(FORM_SHORT);
     ChangeWidth(dialog, -KeySelDialog.HalfWidthDiff);
     SetDlgItemTextA(dialog, IDC_KEYSEL_LAYOUT, ShowDetailsText);
 }
 
 static void DetailsLayout(HWND dialog)
 {
-    ShowPair(true);
+    ShowListOfForm(FORM_DETAILS);
     ChangeWidth(dialog, KeySelDialog.HalfWidthDiff);
     SetDlgItemTextA(dialog, IDC_KEYSEL_LAYOUT, HideDetailsText);
 }

@@ -33,7 +33,7 @@ protected:
     void SaveAndExpectSaved(const std::string &name, const std::string &savedName, LONG count = 2)
     {
         MessageBoxWatcher &boxes = Boxes();
-        EXPECT_TRUE(SaveGroup(owner, name.c_str(), count, lowerDetails, lowerShort));
+        EXPECT_TRUE(SaveGroup(owner, name.c_str(), count, ListPair{{lowerDetails, lowerShort}}));
         ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
         EXPECT_EQ(boxes.boxes[0].text,
                   "Group: " + savedName + "\nHas been saved in group file:\n" + GroupFile.GroupFilePath);
@@ -215,7 +215,7 @@ protected:
     {
         SendMessageA(lowerDetails, LB_RESETCONTENT, 0, 0);
         SendMessageA(lowerShort, LB_RESETCONTENT, 0, 0);
-        return LoadGroup(shortLine.c_str(), lowerDetails, lowerShort, name, nameSize);
+        return LoadGroup(shortLine.c_str(), ListPair{{lowerDetails, lowerShort}}, name, nameSize);
     }
     char name[GROUP_NAME_MAX + 1];
 };

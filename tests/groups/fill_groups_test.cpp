@@ -152,7 +152,7 @@ TEST_F(FillGroupsTest, KeepsTheSettingsAndRebuildsThePaths)
 TEST_F(FillGroupsTest, NoGroupFileListsNothing)
 {
     EXPECT_EQ(Fill(), QEL_GROUPS_NO_FILE);
-    EXPECT_EQ(Read(), ListPair());
+    EXPECT_EQ(Read(), LinePair());
     EXPECT_FALSE(GroupFileExists());
     EXPECT_FALSE(TempFileExists());
     // without settings there is no directory to look in; the ones kept stay
@@ -160,7 +160,7 @@ TEST_F(FillGroupsTest, NoGroupFileListsNothing)
     WriteGroupFile(gb::GroupFile().Header("A"));
     EXPECT_EQ(FillListBoxWithGroups(NULL, details, shortList, NULL, NULL, NULL), QEL_GROUPS_NO_FILE);
     EXPECT_EQ(KeySelDialog.KeySelOptions, &options);
-    EXPECT_EQ(Read(), ListPair());
+    EXPECT_EQ(Read(), LinePair());
 }
 
 // Another task writes the group file: the retry prompt, and after Cancel nothing listed.
@@ -174,7 +174,7 @@ TEST_F(FillGroupsTest, GroupFileHeldByAWriter)
     holder.Release();
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(boxes.boxes[0].text, RetryPromptText(GroupFile.GroupFilePath));
-    EXPECT_EQ(Read(), ListPair());
+    EXPECT_EQ(Read(), LinePair());
     EXPECT_EQ(GroupFileBytes(), before);
     EXPECT_FALSE(TempFileExists());
 }

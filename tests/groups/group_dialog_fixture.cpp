@@ -63,38 +63,38 @@ void Type(HWND form, int id, const char *text)
     TypeText(Item(form, id), text);
 }
 
-ListPair ListsOf(const ModelessDriver &d, int listId)
+ExpectedLines ListsOf(const ModelessDriver &d, int listId)
 {
     return ReadLists(Item(DetailsForm(d), listId), Item(ShortForm(d), listId));
 }
 
 // ---- expected lines ----
 
-ListPair KeyLines(const ExpectedKey &key)
+ExpectedLines KeyLines(const ExpectedKey &key)
 {
-    ListPair lines;
+    ExpectedLines lines;
     AddExpected(&lines, key);
     return lines;
 }
 
-ListPair GroupLines(const std::string &name, bool old)
+ExpectedLines GroupLines(const std::string &name, bool old)
 {
     return {{gb::GroupLine(name, old)}, {gb::ShortGroupLine(name, old)}};
 }
 
-ListPair Join(const std::vector<ListPair> &parts)
+ExpectedLines Join(const std::vector<ExpectedLines> &parts)
 {
-    ListPair all;
-    for (const ListPair &p : parts) {
+    ExpectedLines all;
+    for (const ExpectedLines &p : parts) {
         all.details.insert(all.details.end(), p.details.begin(), p.details.end());
         all.shortLines.insert(all.shortLines.end(), p.shortLines.begin(), p.shortLines.end());
     }
     return all;
 }
 
-ListPair LoadedLines(const std::vector<std::string> &details)
+ExpectedLines LoadedLines(const std::vector<std::string> &details)
 {
-    ListPair lines;
+    ExpectedLines lines;
     for (const std::string &line : details) {
         size_t at = 0;
         for (int tabs = 0; tabs < 3 && at < line.size(); tabs++)

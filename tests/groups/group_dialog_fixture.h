@@ -68,15 +68,15 @@ void DoubleClickLine(HWND form, int listId, int line);
 void Type(HWND form, int id, const char *text);
 
 // A list's lines, both forms' lists of one place, and whether they agree line for line.
-ListPair ListsOf(const ModelessDriver &d, int listId);
+ExpectedLines ListsOf(const ModelessDriver &d, int listId);
 
 // The lines of keys and groups as the two forms show them.
-ListPair KeyLines(const ExpectedKey &key);
-ListPair GroupLines(const std::string &name, bool old = false);
-ListPair Join(const std::vector<ListPair> &parts);
+ExpectedLines KeyLines(const ExpectedKey &key);
+ExpectedLines GroupLines(const std::string &name, bool old = false);
+ExpectedLines Join(const std::vector<ExpectedLines> &parts);
 // The lines of a stored member as Edit Group loads them: the details line as stored, the
 // short line from its type column on.
-ListPair LoadedLines(const std::vector<std::string> &details);
+ExpectedLines LoadedLines(const std::vector<std::string> &details);
 // A key's records as a group holds them: its first line, then one per further user ID.
 void AddMembers(gb::GroupFile &file, const ExpectedKey &key);
 

@@ -37,7 +37,7 @@ LONG Width(HWND window)
 // owner is disabled while the dialog runs and has the focus again after it.
 TEST_F(GroupDialogTest, StartShowsOneFormOfTwoFilled)
 {
-    const ListPair keys = Join({KeyLines(Alice()), KeyLines(Bob()), KeyLines(Carol())});
+    const ExpectedLines keys = Join({KeyLines(Alice()), KeyLines(Bob()), KeyLines(Carol())});
     RECT desktop = WindowRect(GetDesktopWindow());
     for (LONG details : {1, 0}) {
         SCOPED_TRACE(details ? "details first" : "short first");
@@ -56,7 +56,7 @@ TEST_F(GroupDialogTest, StartShowsOneFormOfTwoFilled)
             EXPECT_EQ(GetWindow(DetailsForm(d), GW_OWNER), owner.hwnd);
             EXPECT_EQ(GetWindow(ShortForm(d), GW_OWNER), owner.hwnd);
 
-            ListPair upper = ListsOf(d, IDC_GROUPS_UPPER), lower = ListsOf(d, IDC_GROUPS_LOWER);
+            ExpectedLines upper = ListsOf(d, IDC_GROUPS_UPPER), lower = ListsOf(d, IDC_GROUPS_LOWER);
             EXPECT_EQ(Difference(keys.details, upper.details), "") << "upper details list";
             EXPECT_EQ(Difference(keys.shortLines, upper.shortLines), "") << "upper short list";
             EXPECT_TRUE(lower.details.empty() && lower.shortLines.empty());
@@ -102,7 +102,7 @@ TEST_F(GroupDialogTest, SelectionSettingsBorrowedAndGivenBack)
     call.chain.paths.push_back(secretPath);
     call.algorithms = {1, 0};
     call.searchText = "nobody";  // the dialog's own search starts empty all the same
-    ListPair inDialog;
+    ExpectedLines inDialog;
     Run(call, [&](ModelessDriver &d) {
         inDialog = ListsOf(d, IDC_GROUPS_UPPER);
         Click(Shown(d), IDOK);

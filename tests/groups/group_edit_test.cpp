@@ -15,9 +15,9 @@ void AddLines(HWND form, const std::vector<int> &lines)
     Click(form, IDC_GROUPS_ADD);
 }
 
-void ExpectLower(const ModelessDriver &d, const ListPair &expected)
+void ExpectLower(const ModelessDriver &d, const ExpectedLines &expected)
 {
-    ListPair lower = ListsOf(d, IDC_GROUPS_LOWER);
+    ExpectedLines lower = ListsOf(d, IDC_GROUPS_LOWER);
     EXPECT_EQ(Difference(expected.details, lower.details), "") << "lower details list";
     EXPECT_EQ(Difference(expected.shortLines, lower.shortLines), "") << "lower short list";
 }
@@ -26,9 +26,9 @@ void ExpectLower(const ModelessDriver &d, const ListPair &expected)
 
 class GroupEditTest : public GroupDialogTest {
 protected:
-    ListPair AliceLines() const { return KeyLines(Alice()); }
-    ListPair BobLines() const { return KeyLines(Bob()); }
-    ListPair CarolLines() const { return KeyLines(Carol()); }
+    ExpectedLines AliceLines() const { return KeyLines(Alice()); }
+    ExpectedLines BobLines() const { return KeyLines(Bob()); }
+    ExpectedLines CarolLines() const { return KeyLines(Carol()); }
     std::string SavedText(const std::string &name) const
     {
         return "Group: " + name + "\nHas been saved in group file:\n" + groupDir.File("GROUPDEF.QEL");
@@ -53,7 +53,7 @@ TEST_F(GroupEditTest, AddKeysTakesWholeEntries)
         {"three keys", {1, 2, 5}, true, false, {0, 1, 2}},
         {"a double-click", {4}, false, true, {1, 2}},  // Bob chosen, Carol's line clicked
     };
-    const ListPair keys[] = {AliceLines(), BobLines(), CarolLines()};
+    const ExpectedLines keys[] = {AliceLines(), BobLines(), CarolLines()};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         GroupDialogCall call = Call();
@@ -67,7 +67,7 @@ TEST_F(GroupEditTest, AddKeysTakesWholeEntries)
             } else {
                 AddLines(form, c.chosen);
             }
-            std::vector<ListPair> added;
+            std::vector<ExpectedLines> added;
             for (int k : c.keys)
                 added.push_back(keys[k]);
             ExpectLower(d, Join(added));
@@ -84,7 +84,7 @@ TEST_F(GroupEditTest, AddKeysWithNothingChosen)
     GroupDialogCall call = Call();
     GroupDialogRun run = Run(call, [&](ModelessDriver &d) {
         Click(Shown(d), IDC_GROUPS_ADD);
-        ExpectLower(d, ListPair());
+        ExpectLower(d, ExpectedLines());
         Click(Shown(d), IDOK);
     });
     ASSERT_EQ(run.boxes.size(), 1u) << BoxesSummary(run.boxes);
@@ -142,7 +142,7 @@ TEST_F(GroupEditTest, RemoveKeysTakesWholeEntries)
         {"a first line and a later continuation line", {2, 4}, false, false, {0}},
         {"a double-click", {4}, false, true, {0, 1}},
     };
-    const ListPair keys[] = {AliceLines(), BobLines(), CarolLines()};
+    const ExpectedLines keys[] = {AliceLines(), BobLines(), CarolLines()};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         GroupDialogCall call = Call();
@@ -157,7 +157,7 @@ TEST_F(GroupEditTest, RemoveKeysTakesWholeEntries)
                 Select(form, IDC_GROUPS_LOWER, c.chosen);
                 Click(form, IDC_GROUPS_REMOVE);
             }
-            std::vector<ListPair> left;
+            std::vector<ExpectedLines> left;
             for (int k : c.left)
                 left.push_back(keys[k]);
             ExpectLower(d, Join(left));
@@ -193,8 +193,8 @@ TEST_F(GroupEditTest, SaveGroupWritesTheFile)
         AddLines(savedFrom, {1, 5});
         Type(savedFrom, IDC_GROUPS_NAME, "Friends");
         Click(savedFrom, IDC_GROUPS_SAVE);
-        ListPair upper = ListsOf(d, IDC_GROUPS_UPPER);
-        ListPair expected = Join({GroupLines("Friends"), AliceLines(), BobLines(), CarolLines()});
+        ExpectedLines upper = ListsOf(d, IDC_GROUPS_UPPER);
+        ExpectedLines expected = Join({GroupLines("Friends"), AliceLines(), BobLines(), CarolLines()});
         EXPECT_EQ(Difference(expected.details, upper.details), "") << "upper details list";
         EXPECT_EQ(Difference(expected.shortLines, upper.shortLines), "") << "upper short list";
         ExpectLower(d, Join({AliceLines(), CarolLines()}));
@@ -345,14 +345,14 @@ TEST_F(GroupEditTest, ClearGroup)
         AddLines(form, {0, 2});
         Type(form, IDC_GROUPS_NAME, "Friends");
         Click(form, IDC_GROUPS_CLEAR);  // modified: asks
-        ExpectLower(d, ListPair());
+        ExpectLower(d, ExpectedLines());
         for (HWND f : d.Forms())
             EXPECT_EQ(ControlText(f, IDC_GROUPS_NAME), "");
         Type(form, IDC_GROUPS_NAME, "Family");
         AddLines(form, {3});
         Click(form, IDC_GROUPS_SAVE);
         Click(form, IDC_GROUPS_CLEAR);  // saved: nothing to ask
-        ExpectLower(d, ListPair());
+        ExpectLower(d, ExpectedLines());
         Click(form, IDOK);              // cleared: nothing to ask either
     }, {IDOK, IDNO});
     ASSERT_EQ(run.boxes.size(), 3u) << BoxesSummary(run.boxes);

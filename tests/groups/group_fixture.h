@@ -10,7 +10,12 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include "common/fileopen.h"
-#include "groups/groups.h"
+#include "groups/group_lines.h"
+#include "groups/group_paths.h"
+#include "groups/group_rewrite.h"
+#include "groups/group_store.h"
+#include "groups/groups_busy.h"
+#include "groups/selected_keys.h"
 #include "group_builder.h"
 #include "msgbox_watcher.h"
 #include "temp_dir.h"

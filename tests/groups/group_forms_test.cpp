@@ -62,7 +62,7 @@ TEST_F(GroupDialogTest, SearchThenCloseAgain)
         const char *name;
         WPARAM key;  // 0: a click on button 1
     } cases[] = {{"click", 0}, {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}};
-    const ListPair found = Join({GroupLines("Cars"), KeyLines(Carol())});
+    const ExpectedLines found = Join({GroupLines("Cars"), KeyLines(Carol())});
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         GroupDialogCall call = Call();
@@ -76,7 +76,7 @@ TEST_F(GroupDialogTest, SearchThenCloseAgain)
             Type(Shown(d), IDC_GROUPS_SEARCH, "CAR");
             press(Shown(d));
             d.Next([&](ModelessDriver &after) {
-                ListPair upper = ListsOf(after, IDC_GROUPS_UPPER);
+                ExpectedLines upper = ListsOf(after, IDC_GROUPS_UPPER);
                 EXPECT_EQ(Difference(found.details, upper.details), "") << "upper details list";
                 EXPECT_EQ(Difference(found.shortLines, upper.shortLines), "") << "upper short list";
                 for (HWND form : after.Forms())

@@ -97,7 +97,7 @@ TEST_F(GroupKeySelTest, DefineGroupsDeletesFromTheOpenKeySelection)
     EXPECT_EQ(run.result, QEL_KEYSEL_CANCELLED);
     ASSERT_FALSE(listedOnDelete.empty());
     EXPECT_EQ(listedOnDelete[0], gb::ShortGroupLine("Family")) << "Friends is gone";
-    ListPair expected = Join({GroupLines("Family"), KeyLines(Alice()), KeyLines(Carol())});
+    ExpectedLines expected = Join({GroupLines("Family"), KeyLines(Alice()), KeyLines(Carol())});
     EXPECT_EQ(Difference(expected.shortLines, afterSearch), "");
     EXPECT_TRUE(run.boxes.empty()) << BoxesSummary(run.boxes);
 }

@@ -33,14 +33,14 @@ static std::string Shown(const Lines &lines)
     return out;
 }
 
-std::ostream &operator<<(std::ostream &out, const ListPair &lists)
+std::ostream &operator<<(std::ostream &out, const LinePair &lists)
 {
     return out << "details:\n" << Shown(lists.details) << "short:\n" << Shown(lists.shortLines);
 }
 
-ListPair GroupLines(const Groups &groups)
+LinePair GroupLines(const Groups &groups)
 {
-    ListPair lines;
+    LinePair lines;
     for (const auto &group : groups) {
         lines.details.push_back(gb::GroupLine(group.first, group.second));
         lines.shortLines.push_back(gb::ShortGroupLine(group.first, group.second));
@@ -48,9 +48,9 @@ ListPair GroupLines(const Groups &groups)
     return lines;
 }
 
-ListPair Joined(const ListPair &first, const ListPair &second)
+LinePair Joined(const LinePair &first, const LinePair &second)
 {
-    ListPair both = first;
+    LinePair both = first;
     both.details.insert(both.details.end(), second.details.begin(), second.details.end());
     both.shortLines.insert(both.shortLines.end(), second.shortLines.begin(), second.shortLines.end());
     return both;
@@ -70,7 +70,7 @@ void GroupListTest::TearDown()
     GroupTest::TearDown();
 }
 
-ListPair GroupListTest::Read() const
+LinePair GroupListTest::Read() const
 {
     return {ListLines(details), ListLines(shortList)};
 }

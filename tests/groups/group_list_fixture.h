@@ -9,21 +9,21 @@
 // Today's date in UTC moved by that many days, as "YYYY/MM/DD".
 std::string UtcDay(int offset = 0);
 
-struct ListPair {
+struct LinePair {
     Lines details, shortLines;
-    bool operator==(const ListPair &other) const
+    bool operator==(const LinePair &other) const
     {
         return details == other.details && shortLines == other.shortLines;
     }
 };
-std::ostream &operator<<(std::ostream &out, const ListPair &lists);
+std::ostream &operator<<(std::ostream &out, const LinePair &lists);
 
 typedef std::vector<std::pair<std::string, bool>> Groups;  // names, and whether "groupx"
 
 // The group lines of these groups, in this order.
-ListPair GroupLines(const Groups &groups);
+LinePair GroupLines(const Groups &groups);
 // Both lists, the first after the second.
-ListPair Joined(const ListPair &first, const ListPair &second);
+LinePair Joined(const LinePair &first, const LinePair &second);
 
 extern const char OldKeysText[], OldKeysCaption[];
 
@@ -59,7 +59,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    ListPair Read() const;
+    LinePair Read() const;
     void Empty();
     // The old-keys warning, as the one box of the call or, with a retry prompt before it,
     // as the last.

@@ -11,9 +11,9 @@ namespace {
 // work, 5 Bob, 6 Carol, 7 Carol at home, 8 Carol at sea.
 enum { FRIENDS = 0, FAMILY = 1, ALL = 2, ALICE = 3, BOB = 5, CAROL = 6 };
 
-void ExpectLower(const ModelessDriver &d, const ListPair &expected)
+void ExpectLower(const ModelessDriver &d, const ExpectedLines &expected)
 {
-    ListPair lower = ListsOf(d, IDC_GROUPS_LOWER);
+    ExpectedLines lower = ListsOf(d, IDC_GROUPS_LOWER);
     EXPECT_EQ(Difference(expected.details, lower.details), "") << "lower details list";
     EXPECT_EQ(Difference(expected.shortLines, lower.shortLines), "") << "lower short list";
 }
@@ -54,7 +54,7 @@ protected:
         return f;
     }
     // A group's members as Edit Group shows them.
-    static ListPair Loaded(const gb::GroupFile &group)
+    static ExpectedLines Loaded(const gb::GroupFile &group)
     {
         std::vector<std::string> details;
         bool header = true;
@@ -87,7 +87,7 @@ TEST_F(GroupStoredTest, EditGroupWantsOneGroupLine)
         GroupDialogRun run = Run(call, [&](ModelessDriver &d) {
             Select(Shown(d), IDC_GROUPS_UPPER, c.chosen);
             Click(Shown(d), IDC_GROUPS_EDIT);
-            ExpectLower(d, ListPair());
+            ExpectLower(d, ExpectedLines());
             EXPECT_EQ(Chosen(Shown(d), IDC_GROUPS_UPPER), c.chosen) << "the choice stays";
             Click(Shown(d), IDOK);
         });
@@ -166,7 +166,7 @@ TEST_F(GroupStoredTest, DeleteGroupWantsGroupLines)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         GroupDialogCall call = Call();
-        ListPair upperBefore, upperAfter;
+        ExpectedLines upperBefore, upperAfter;
         GroupDialogRun run = Run(call, [&](ModelessDriver &d) {
             upperBefore = ListsOf(d, IDC_GROUPS_UPPER);
             Select(Shown(d), IDC_GROUPS_UPPER, c.chosen);
@@ -195,8 +195,8 @@ TEST_F(GroupStoredTest, DeleteGroupRemovesTheGroupsEverywhere)
         Click(Shown(d), IDC_GROUPS_HIDE_DETAILS);
         Select(Shown(d), IDC_GROUPS_UPPER, {FRIENDS, FAMILY, ALICE});
         Click(Shown(d), IDC_GROUPS_DELETE);
-        ListPair upper = ListsOf(d, IDC_GROUPS_UPPER);
-        ListPair expected = Join({GroupLines("All"), KeyLines(Alice()), KeyLines(Bob()), KeyLines(Carol())});
+        ExpectedLines upper = ListsOf(d, IDC_GROUPS_UPPER);
+        ExpectedLines expected = Join({GroupLines("All"), KeyLines(Alice()), KeyLines(Bob()), KeyLines(Carol())});
         EXPECT_EQ(Difference(expected.details, upper.details), "") << "upper details list";
         EXPECT_EQ(Difference(expected.shortLines, upper.shortLines), "") << "upper short list";
         EXPECT_EQ(Chosen(Shown(d), IDC_GROUPS_UPPER), (std::vector<int>{1})) << "Alice, still chosen";

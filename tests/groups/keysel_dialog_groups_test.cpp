@@ -58,7 +58,7 @@ protected:
 TEST_F(KeySelGroups, GroupLinesComeFirstInBothLists)
 {
     KeySelCall call = Call();
-    ListPair seen;
+    ExpectedLines seen;
     KeySelRun run = RunKeySel(call, [&](HWND dialog) {
         seen = ReadLists(GetDlgItem(dialog, IDC_KEYSEL_DETAILS), GetDlgItem(dialog, IDC_KEYSEL_SHORT));
         Click(dialog, IDCANCEL);
@@ -112,7 +112,7 @@ TEST_F(KeySelGroups, AChosenGroupHandsOverItsKeys)
 TEST_F(KeySelGroups, TheGroupCallbacksReachTheOpenDialogOnly)
 {
     KeySelCall call = Call();
-    ListPair afterDelete, afterAdd;
+    ExpectedLines afterDelete, afterAdd;
     LONG added = -1;
     KeySelRun run = RunKeySel(call, [&](HWND dialog) {
         HWND details = GetDlgItem(dialog, IDC_KEYSEL_DETAILS), shortList = GetDlgItem(dialog, IDC_KEYSEL_SHORT);
@@ -140,7 +140,7 @@ TEST_F(KeySelGroups, TheGroupCallbacksReachTheOpenDialogOnly)
     SendMessageA(other.shortList, LB_ADDSTRING, 0, (LPARAM)gb::ShortGroupLine("New").c_str());
     EXPECT_EQ(AddGroupName("New"), QEL_KEYS_RING_NOT_OPENED);
     DeleteGroup("New");
-    ListPair untouched = ReadLists(other.details, other.shortList);
+    ExpectedLines untouched = ReadLists(other.details, other.shortList);
     EXPECT_EQ(untouched.details, std::vector<std::string>{gb::GroupLine("New")});
     EXPECT_EQ(untouched.shortLines, std::vector<std::string>{gb::ShortGroupLine("New")});
 }

@@ -4,6 +4,7 @@
 // on lists that are not the dialog's.
 #include <functional>
 #include "group_list_fixture.h"
+#include "groups/group_keysel.h"
 #include "keyring/enumerate.h"
 #include "keyring/reader.h"
 #include "keyring_builder.h"
@@ -15,13 +16,13 @@ using kb::MakeKey;
 static const char AliceId[] = "0xA11CE001", BobId[] = "0x0B0B0002";
 
 // The key lines of the keyring below, in both lists.
-static ListPair AliceLines()
+static LinePair AliceLines()
 {
     return {{std::string(AliceId) + "\t1024\t2001/07/14\tes    \tAlice <alice@friends.org>\tNever",
              "\t\t\t\tAlice at work"},
             {std::string("es    \tAlice <alice@friends.org>\t") + AliceId, std::string("\tAlice at work\t") + AliceId}};
 }
-static ListPair BobLines()
+static LinePair BobLines()
 {
     return {{std::string(BobId) + "\t1024\t2001/07/14\tes    \tBob\tNever"},
             {std::string("es    \tBob\t") + BobId}};
@@ -70,13 +71,13 @@ protected:
         dialogShort = CreateWindowA("LISTBOX", "", WS_CHILD | LBS_HASSTRINGS, 0, 0, 300, 200, dialog,
                                     (HMENU)IDC_KEYSEL_SHORT, NULL, NULL);
         KeySelDialog.Dialog = dialog;
-        KeySelDialog.DetailsList = dialogDetails;
-        KeySelDialog.ShortList = dialogShort;
+        KeySelDialog.Lists.list[FORM_DETAILS] = dialogDetails;
+        KeySelDialog.Lists.list[FORM_SHORT] = dialogShort;
         KeySelDialog.KeyringList = &ringEntry;
         OwnerWindow = dialog;
         KeySelBusy = 1;
     }
-    ListPair DialogLists() const { return {ListLines(dialogDetails), ListLines(dialogShort)}; }
+    LinePair DialogLists() const { return {ListLines(dialogDetails), ListLines(dialogShort)}; }
 
     std::string ringPath;
     KeyringList ringEntry;
@@ -86,14 +87,14 @@ protected:
 // The group lines first, in both lists, so that line i of one stands for line i of the other.
 TEST_F(KeySelGroupsTest, GroupsComeBeforeTheKeys)
 {
-    ListPair groups = GroupLines({{"Friends", false}, {"Work", false}});
-    ListPair keys = Joined(AliceLines(), BobLines());
+    LinePair groups = GroupLines({{"Friends", false}, {"Work", false}});
+    LinePair keys = Joined(AliceLines(), BobLines());
     struct {
         const char *name;
         LONG flags;
         const char *search;
         bool noKeyrings;
-        ListPair lines;
+        LinePair lines;
     } cases[] = {
         {"the show-groups bit", QEL_KEYSEL_SHOW_GROUPS, "", false, Joined(groups, keys)},
         {"without it", 0, "", false, keys},
@@ -129,7 +130,7 @@ TEST_F(KeySelGroupsTest, DeleteGroupRemovesTheFirstLineOfTheName)
 {
     WriteGroupFile(gb::GroupFile().Header("Friends").Header("Work").Header("Friends").Header("Alice"));
     OpenKeySelDialog();
-    ListPair keys = Joined(AliceLines(), BobLines());
+    LinePair keys = Joined(AliceLines(), BobLines());
     struct {
         const char *name;
         const char *group;
@@ -195,8 +196,8 @@ TEST_F(KeySelGroupsTest, WithoutTheDialogTheCallbacksTouchNoLists)
         {"KeySel has returned", [] { KeySelBusy = 0; }},
         {"the dialog is gone", [&] { DestroyWindow(dialog); dialog = NULL; }},
         {"the lists are not the dialog's", [&] {
-             KeySelDialog.DetailsList = details;
-             KeySelDialog.ShortList = shortList;
+             KeySelDialog.Lists.list[FORM_DETAILS] = details;
+             KeySelDialog.Lists.list[FORM_SHORT] = shortList;
          }},
         {"no dialog yet", [] { KeySelDialog.Dialog = NULL; }},
     };

@@ -45,7 +45,7 @@ protected:
     bool Run(Operation op)
     {
         if (op == SAVE)
-            return SaveGroup(NULL, "New", 1, lowerDetails, lowerShort);
+            return SaveGroup(NULL, "New", 1, ListPair{{lowerDetails, lowerShort}});
         RecList names = {};
         StartList(&names, 1024);
         AddRecAtTail(&names, "Friends", 8);

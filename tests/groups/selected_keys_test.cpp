@@ -58,7 +58,7 @@ protected:
     LONG Confirm(const std::vector<int> &lines, bool detailsShown = true)
     {
         SelectLines(detailsShown ? details : shortList, lines);
-        return GetSelectedKeys(details, shortList, detailsShown, &options, &selected);
+        return GetSelectedKeys(ListPair{{details, shortList}}, (detailsShown) ? FORM_DETAILS : FORM_SHORT, &options, &selected);
     }
     Lines Selected() const { return RecordTexts(&selected); }
 
@@ -116,7 +116,7 @@ TEST_F(SelectedKeysTest, ASingleSelectionList)
 {
     Show({}, {Alice, Bob, Carol}, 0);
     SendMessageA(shortList, LB_SETCURSEL, 4, 0);  // Carol's second user ID
-    EXPECT_EQ(GetSelectedKeys(details, shortList, false, &options, &selected), 1);
+    EXPECT_EQ(GetSelectedKeys(ListPair{{details, shortList}}, (false) ? FORM_DETAILS : FORM_SHORT, &options, &selected), 1);
     EXPECT_EQ(Selected(), Records({Carol}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(SelectedKeysTest, TheHiddenListsSelectionIsNotRead)
 {
     Show({}, {Alice, Bob});
     SelectLines(shortList, {0, 2});
-    EXPECT_EQ(GetSelectedKeys(details, shortList, true, &options, &selected), 0);
+    EXPECT_EQ(GetSelectedKeys(ListPair{{details, shortList}}, (true) ? FORM_DETAILS : FORM_SHORT, &options, &selected), 0);
     EXPECT_TRUE(Selected().empty());
 }
 
@@ -263,7 +263,7 @@ TEST_F(SelectedKeysTest, AGroupFileTooLargeForMemory)
         ImportPatch patch(GetModuleHandleA(NULL), "msvcrt.dll", "malloc", (void *)&LimitedMalloc);
         ASSERT_TRUE(patch.ok());
         RealMalloc = (void *(__cdecl *)(size_t))patch.original();
-        count = GetSelectedKeys(details, shortList, true, &options, &selected);
+        count = GetSelectedKeys(ListPair{{details, shortList}}, (true) ? FORM_DETAILS : FORM_SHORT, &options, &selected);
     }
     EXPECT_EQ(count, 2);
     EXPECT_EQ(Selected(), Records({Alice}));

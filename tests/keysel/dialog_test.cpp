@@ -34,9 +34,9 @@ protected:
     std::string path;
 };
 
-void ExpectLists(HWND dialog, const ListPair &expected)
+void ExpectLists(HWND dialog, const ExpectedLines &expected)
 {
-    ListPair actual = ReadLists(GetDlgItem(dialog, IDC_KEYSEL_DETAILS), GetDlgItem(dialog, IDC_KEYSEL_SHORT));
+    ExpectedLines actual = ReadLists(GetDlgItem(dialog, IDC_KEYSEL_DETAILS), GetDlgItem(dialog, IDC_KEYSEL_SHORT));
     EXPECT_EQ(Difference(expected.details, actual.details), "") << "details list";
     EXPECT_EQ(Difference(expected.shortLines, actual.shortLines), "") << "short list";
 }
@@ -53,7 +53,7 @@ TEST_F(KeySelDialogTest, StartShowsTheKeysInBothLists)
         KeySelCall call(path);
         call.title = "Recipients";
         call.searchText = searched ? "BOB" : NULL;
-        ListPair expected;
+        ExpectedLines expected;
         if (!searched)
             AddExpected(&expected, Alice());
         AddExpected(&expected, Bob());
@@ -90,7 +90,7 @@ TEST_F(KeySelDialogTest, FlagsShowRevokedKeys)
 {
     KeySelCall call(path);
     call.flags = QEL_KEYSEL_SHOW_REVOKED;
-    ListPair expected;
+    ExpectedLines expected;
     AddExpected(&expected, Alice());
     AddExpected(&expected, Bob());
     AddExpected(&expected, Carol());
@@ -152,7 +152,7 @@ TEST_F(KeySelDialogTest, SearchFlow)
         KeySelCall call(path);
         call.flags = c.flags;
         call.extraButton = QEL_KEYSEL_COPY_TO_DEF_KEYRING;
-        ListPair all, bobOnly;
+        ExpectedLines all, bobOnly;
         AddExpected(&all, Alice());
         AddExpected(&all, Bob());
         AddExpected(&bobOnly, Bob());

@@ -36,7 +36,7 @@ protected:
         Chain chain{paths, {}};
         return FillListBoxWithKeys(lists.owner, lists.details, lists.shortList, chain.First(), search);
     }
-    ListPair Read() { return ReadLists(lists.details, lists.shortList); }
+    ExpectedLines Read() { return ReadLists(lists.details, lists.shortList); }
     void Empty()
     {
         SendMessageA(lists.details, LB_RESETCONTENT, 0, 0);
@@ -50,9 +50,9 @@ protected:
         boxesExpected = true;
         return *boxes;
     }
-    void ExpectLists(const ListPair &expected)
+    void ExpectLists(const ExpectedLines &expected)
     {
-        ListPair actual = Read();
+        ExpectedLines actual = Read();
         EXPECT_EQ(Difference(expected.details, actual.details), "") << "details list";
         EXPECT_EQ(Difference(expected.shortLines, actual.shortLines), "") << "short list";
     }
@@ -90,7 +90,7 @@ TEST_F(FillTest, BothListsLineByLine)
     ring.SimpleKey(MakeKey(0xB0B00002, kb::PUBLIC_KEY, 2, tenDaysAgo, 30, 2048), {"Bob"});
     ring.SimpleKey(MakeKey(0xC0C00003, kb::SECRET_KEY, 3, yesterday, 1501), {"Carol", "Carol 2", "Carol 3"});
     ring.SimpleKey(MakeKey(0xD0D00004, kb::PUBLIC_KEY, 16), {"Dave"});
-    ListPair expected;
+    ExpectedLines expected;
     AddExpected(&expected, NeverExpires(0xA11CE001, {"Alice <alice@example.org>", "Alice at work"}));
     AddExpected(&expected, {"0xB0B00002", 2048, UtcDate(tenDaysAgo), "e ", " 20",
                             UtcDate(tenDaysAgo + 30 * (int64_t)DAY), {"Bob"}});
@@ -104,7 +104,7 @@ TEST_F(FillTest, BothListsLineByLine)
     ExpectLists(expected);
     // lines are added, never replaced; each call starts with no key before it
     EXPECT_EQ(Fill({rings.Save(ring)}), QEL_KEYS_LISTED);
-    ListPair twice = expected;
+    ExpectedLines twice = expected;
     twice.details.insert(twice.details.end(), expected.details.begin(), expected.details.end());
     twice.shortLines.insert(twice.shortLines.end(), expected.shortLines.begin(), expected.shortLines.end());
     ExpectLists(twice);
@@ -143,7 +143,7 @@ TEST_F(FillTest, StatusFlagsChooseWhichKeysShow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         KeySelDialog.KeySelFlags = c.flags;
-        ListPair expected;
+        ExpectedLines expected;
         if (c.revoked)
             AddExpected(&expected, revoked);
         if (c.disabled)
@@ -176,7 +176,7 @@ TEST_F(FillTest, SearchListsEveryUserIdOfAMatchingKey)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.search ? c.search : "(null)");
-        ListPair expected;
+        ExpectedLines expected;
         if (c.alice)
             AddExpected(&expected, alice);
         if (c.bob)
@@ -194,7 +194,7 @@ TEST_F(FillTest, AKeyGoesOnAcrossKeyrings)
     Keyring first, second;
     first.SimpleKey(MakeKey(0xB0B00002), {"Bob"}).SimpleKey(MakeKey(0xA11CE001), {"Alice"});
     second.SimpleKey(MakeKey(0xA11CE001), {"Alice again", "Alice thrice"}).SimpleKey(MakeKey(0xB0B00002), {"Bob"});
-    ListPair expected;
+    ExpectedLines expected;
     AddExpected(&expected, NeverExpires(0xB0B00002, {"Bob"}));
     AddExpected(&expected, NeverExpires(0xA11CE001, {"Alice"}));
     AddExpected(&expected, NeverExpires(0xA11CE001, {"Alice again", "Alice thrice"}), false);
@@ -213,7 +213,7 @@ TEST_F(FillTest, MissingAndDamagedKeyrings)
     damaged.SimpleKey(MakeKey(0x0000000D), {"D"}).Raw(kb::Header(kb::PUBLIC_KEY, 10, kb::BAD_FORM));
     std::string pathA = rings.Save(a), pathB = rings.Save(b), pathDamaged = rings.Save(damaged);
     std::string missing = rings.Missing();
-    ListPair justA, allThree;
+    ExpectedLines justA, allThree;
     AddExpected(&justA, NeverExpires(0x0000000A, {"A"}));
     AddExpected(&allThree, NeverExpires(0x0000000A, {"A"}));
     AddExpected(&allThree, NeverExpires(0x0000000D, {"D"}));
@@ -268,7 +268,7 @@ TEST_F(FillTest, AFullListEndsTheFillWithItsMessage)
     first.SimpleKey(MakeKey(0x0000000A), {"A", "A2"}).SimpleKey(MakeKey(0x0000000B), {"B"});
     second.SimpleKey(MakeKey(0x0000000C), {"C"});
     std::vector<std::string> paths = {rings.Save(first), rings.Save(second)};
-    ListPair twoLines;
+    ExpectedLines twoLines;
     AddExpected(&twoLines, NeverExpires(0x0000000A, {"A", "A2"}));
 
     for (bool details : {true, false}) {
@@ -313,7 +313,7 @@ TEST_F(FillTest, SearchTextPutBackKeyFiltersUsed)
     filters.AlgorithmList = OnlyAlgorithm2;
     filters.SignerKeyId = signer.c_str();
     ReaderState.Filters = filters;
-    ListPair expected;
+    ExpectedLines expected;
     AddExpected(&expected, {"0x0000000A", 1024, UtcDate(Created), "e ", "   ", "Never", {"Signed, algorithm 2"}});
 
     EXPECT_EQ(Fill({path}, "signed"), QEL_KEYS_LISTED);

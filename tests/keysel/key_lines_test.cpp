@@ -11,13 +11,13 @@ namespace {
 
 const char Sentinel = '\x5A';
 
-// A line buffer with sentinel bytes past its KEY_LINE_SIZE bytes.
+// A line buffer with sentinel bytes past its LIST_LINE_SIZE bytes.
 struct LineBuffer {
-    char bytes[KEY_LINE_SIZE + 16];
+    char bytes[LIST_LINE_SIZE + 16];
     LineBuffer() { memset(bytes, Sentinel, sizeof bytes); }
     bool Untouched() const
     {
-        for (size_t i = KEY_LINE_SIZE; i < sizeof bytes; i++)
+        for (size_t i = LIST_LINE_SIZE; i < sizeof bytes; i++)
             if (bytes[i] != Sentinel)
                 return false;
         return true;
@@ -48,7 +48,7 @@ TEST(KeyLines, FirstAndContinuationLinesOfBothLists)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        char details[KEY_LINE_SIZE], shortLine[KEY_LINE_SIZE];
+        char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
         FormatFirstKeyLines(c.key, details, shortLine);
         EXPECT_EQ(Visible(details), Visible(c.details));
         EXPECT_EQ(Visible(shortLine), Visible(c.shortLine));
@@ -60,7 +60,7 @@ TEST(KeyLines, FirstAndContinuationLinesOfBothLists)
 
 TEST(KeyLines, HeadersNameTheColumns)
 {
-    char line[KEY_LINE_SIZE];
+    char line[LIST_LINE_SIZE];
     FormatDetailsHeader(line);
     EXPECT_EQ(Visible(line), Visible("Key ID\tbits\tCreated\tType  \tUser ID"));
     FormatShortHeader(line);
@@ -85,7 +85,7 @@ TEST(KeyLines, FieldsAreReadWithinTheirBuffers)
         SCOPED_TRACE(longer ? "longer texts" : "no terminators");
         std::string fields[6];
         for (int f = 0; f < 6; f++)
-            fields[f] = longer ? std::string(2 * KEY_LINE_SIZE, letters[f]) + '\0'
+            fields[f] = longer ? std::string(2 * LIST_LINE_SIZE, letters[f]) + '\0'
                                : std::string(sizes[f], letters[f]);  // no terminator
         KeyLineFields key = {fields[0].data(), 7, fields[1].data(), fields[2].data(), fields[3].data(),
                              fields[4].data(), fields[5].data()};

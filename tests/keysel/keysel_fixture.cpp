@@ -22,7 +22,7 @@ std::string Rings::Missing()
     return dir.File("missing" + std::to_string(++files_) + ".pkr");
 }
 
-void AddExpected(ListPair *lines, const ExpectedKey &key, bool first)
+void AddExpected(ExpectedLines *lines, const ExpectedKey &key, bool first)
 {
     for (size_t i = 0; i < key.userIds.size(); i++) {
         const std::string &userId = key.userIds[i];
@@ -51,7 +51,7 @@ std::vector<std::string> Lines(HWND list)
     return lines;
 }
 
-ListPair ReadLists(HWND details, HWND shortList)
+ExpectedLines ReadLists(HWND details, HWND shortList)
 {
     return {Lines(details), Lines(shortList)};
 }

@@ -39,16 +39,16 @@ struct ExpectedKey {
     std::string created, usage, status, expiry;
     std::vector<std::string> userIds;
 };
-struct ListPair {
+struct ExpectedLines {
     std::vector<std::string> details, shortLines;
 };
 // Appends the key's lines; `first` false makes even its first user ID a continuation line.
-void AddExpected(ListPair *lines, const ExpectedKey &key, bool first = true);
+void AddExpected(ExpectedLines *lines, const ExpectedKey &key, bool first = true);
 
 // Every line of a list box.
 std::vector<std::string> Lines(HWND list);
 // Both lists.
-ListPair ReadLists(HWND details, HWND shortList);
+ExpectedLines ReadLists(HWND details, HWND shortList);
 // "" when the two are the same; otherwise the first line that differs, for the message.
 std::string Difference(const std::vector<std::string> &expected, const std::vector<std::string> &actual);
 // A line with its tabs shown as "\t".

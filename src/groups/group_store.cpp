@@ -5,42 +5,26 @@
 #include "common/fileopen.h"
 #include "common/notify.h"
 #include "common/text.h"
-#include "groups/groups.h"
+#include "groups/group_paths.h"
+#include "groups/group_rewrite.h"
+#include "groups/group_store.h"
 
 enum { SAVED_MESSAGE_SIZE = 512 };
 
-bool GetListLine(HWND list, LONG i, char *line, size_t size)
-{
-    line[0] = '\0';
-    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0);
-    if (length == LB_ERR)
-        return false;
-    if ((size_t)length < size) {
-        if (SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)line) == LB_ERR)
-            line[0] = '\0';
-        return true;
-    }
-    // LB_GETTEXT writes the whole line: a longer one is read whole and then cut
-    char *whole = (char *)malloc((size_t)length + 1);
-    if (whole && SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)whole) != LB_ERR)
-        CopyText(line, whole, size);
-    free(whole);
-    return true;
-}
-
 // ---- saving ----
 
-// WriteGroupDef: the header, then one member per line of the member lists, as the short
-// line tells: "g" a member group, a blank nothing (not stored), anything else a key.
-static void BuildGroupDef(GroupDef *def, const char *name, LONG count, HWND lowerDetails, HWND lowerShort)
+// The header, then one member per line of the member lists, as the short line's kind tells:
+// a group line a member group, a blank line nothing (not stored), anything else a key.
+static void BuildGroupDef(GroupDef *def, const char *name, LONG count, const ListPair &members)
 {
     char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
     GroupDefAdd(def, GROUP_KIND_HEADER, GROUP_SUB_GROUP, name);
-    for (LONG i = 0; i < count && GetListLine(lowerShort, i, shortLine, sizeof shortLine); i++) {
-        if (shortLine[0] == ' ')
+    for (LONG i = 0; i < count && ReadPairLine(members, FORM_SHORT, i, shortLine); i++) {
+        ShortLineKind kind = KindOfShortLine(shortLine);
+        if (kind == SHORT_LINE_BLANK)
             continue;
-        GetListLine(lowerDetails, i, details, sizeof details);
-        GroupDefAdd(def, GROUP_KIND_MEMBER, shortLine[0] == 'g' ? GROUP_SUB_GROUP : GROUP_SUB_KEY, details);
+        ReadPairLine(members, FORM_DETAILS, i, details);
+        GroupDefAdd(def, GROUP_KIND_MEMBER, kind == SHORT_LINE_GROUP ? GROUP_SUB_GROUP : GROUP_SUB_KEY, details);
     }
 }
 
@@ -62,15 +46,15 @@ static void TellSaved(HWND owner, const char *name)
     QelMessage(owner, text, "QEL Message", QEL_MB_OK);
 }
 
-bool SaveGroup(HWND owner, const char *name, LONG count, HWND lowerDetails, HWND lowerShort)
+bool SaveGroup(HWND owner, const char *name, LONG count, const ListPair &members)
 {
-    char cutName[GROUP_NAME_MAX + 1];
+    char cutName[GROUP_NAME_SIZE];
     CopyText(cutName, name, sizeof cutName);
     GroupDef def;
     GroupDefStart(&def);
-    BuildGroupDef(&def, cutName, count, lowerDetails, lowerShort);
+    BuildGroupDef(&def, cutName, count, members);
     SaveContext save = {cutName, &def};
-    RewriteResult result = def.failed ? REWRITE_NO_MEMORY : RewriteGroupFile(false, SavePass, &save);
+    RewriteResult result = def.failed ? REWRITE_NO_MEMORY : RewriteGroupFile(REWRITE_ANY, SavePass, &save);
     GroupDefFree(&def);
     if (result != REWRITE_DONE) {
         ReportGroupFileNotChanged(result);
@@ -123,7 +107,7 @@ static CopyResult RemovePass(GroupReader *in, FILE *out, void *context, bool *re
 bool RemoveGroups(const RecList *names)
 {
     NameSet set = {};
-    RewriteResult result = CollectNames(&set, names) ? RewriteGroupFile(true, RemovePass, &set.table)
+    RewriteResult result = CollectNames(&set, names) ? RewriteGroupFile(REWRITE_NEEDS_GROUP_FILE, RemovePass, &set.table)
                                                      : REWRITE_NO_MEMORY;
     FreeNames(&set);
     ReportGroupFileNotChanged(result);
@@ -132,19 +116,21 @@ bool RemoveGroups(const RecList *names)
 
 // ---- loading ----
 
-struct MemberLists {
-    HWND details, shortList;
+// The member lists being loaded: once they refuse a line, no more members are added.
+struct MemberLines {
+    ListPair lists;
+    bool full;
 };
 
 // A member's short line is its details line from the type column on.
 static void AddMemberLines(void *context, const char *text)
 {
-    const MemberLists *lists = (const MemberLists *)context;
-    SendMessageA(lists->details, LB_ADDSTRING, 0, (LPARAM)text);
-    SendMessageA(lists->shortList, LB_ADDSTRING, 0, (LPARAM)(text + TabFieldStart(text, COLUMN_TYPE)));
+    MemberLines *members = (MemberLines *)context;
+    if (!members->full)
+        members->full = !ListPairAdd(members->lists, text, text + TabFieldStart(text, COLUMN_TYPE));
 }
 
-bool LoadGroup(const char *shortGroupLine, HWND lowerDetails, HWND lowerShort, char *name, size_t nameSize)
+bool LoadGroup(const char *shortGroupLine, const ListPair &members, char *name, size_t nameSize)
 {
     const char *wanted = ShortGroupName(shortGroupLine);
     FILE *in = OpenFileWithRetry(GroupFile.GroupFilePath, "rb");
@@ -152,9 +138,9 @@ bool LoadGroup(const char *shortGroupLine, HWND lowerDetails, HWND lowerShort, c
         return false;
     GroupReader reader;
     GroupReaderFromStream(&reader, in);
-    MemberLists lists = {lowerDetails, lowerShort};
+    MemberLines lines = {members, false};
     bool found;
-    ReadGroupMembers(&reader, wanted, AddMemberLines, &lists, &found);
+    ReadGroupMembers(&reader, wanted, AddMemberLines, &lines, &found);
     fclose(in);
     if (found && nameSize > 0)
         CopyText(name, wanted, nameSize);
