@@ -4,8 +4,22 @@
 // change stands in the lists of both forms.
 #include <gtest/gtest.h>
 #include "group_dialog_fixture.h"
+#include "iat_patch.h"
 
 namespace {
+
+// The n-th line offered to one list is refused, as a full list would refuse it.
+HWND RefusingList;
+int AddsToRefusal;
+typedef LRESULT(WINAPI *SendMessageFn)(HWND, UINT, WPARAM, LPARAM);
+SendMessageFn RealSendMessage = (SendMessageFn)(void *)GetProcAddress(GetModuleHandleA("user32.dll"), "SendMessageA");
+
+LRESULT WINAPI RefusingSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window == RefusingList && message == LB_ADDSTRING && --AddsToRefusal == 0)
+        return LB_ERRSPACE;
+    return RealSendMessage(window, message, wParam, lParam);
+}
 
 // The upper lists hold, with no group file: 0 Alice, 1 Alice at work, 2 Bob, 3 Carol,
 // 4 Carol at home, 5 Carol at sea.
@@ -75,6 +89,27 @@ TEST_F(GroupEditTest, AddKeysTakesWholeEntries)
             Click(Shown(d), IDOK);
         }, {IDNO});
     }
+}
+
+// An entry goes whole or not at all: when the lower lists refuse a line of a key, the lines
+// of that key already copied are taken out again, and both lower lists keep the same lines.
+TEST_F(GroupEditTest, AddKeysRefusedMidEntryAddsNothingOfIt)
+{
+    GroupDialogCall call = Call();
+    Run(call, [&](ModelessDriver &d) {
+        RefusingList = Item(ShortForm(d), IDC_GROUPS_LOWER);
+        AddsToRefusal = 4;  // Alice's two lines, then Carol's second of three
+        {
+            ImportPatch patch(GetModuleHandleA("qelw2x_32.dll"), "USER32.dll", "SendMessageA",
+                              (void *)&RefusingSendMessage);
+            ASSERT_TRUE(patch.ok());
+            AddLines(Shown(d), {0, 3});
+        }
+        ExpectLower(d, AliceLines());
+        AddLines(Shown(d), {2});
+        ExpectLower(d, Join({AliceLines(), BobLines()}));
+        Click(Shown(d), IDOK);
+    }, {IDNO});
 }
 
 // Add Keys with nothing chosen says so (no owner) and changes nothing: the close that

@@ -1,0 +1,126 @@
+// The list pair, with the library's code linked in: a refused line leaves both lists line
+// for line, lines are deleted, emptied and read in both, and a hold stills every
+// visible-styled list (also in a parent not shown yet) without showing a hidden one.
+#include <string>
+#include <vector>
+#include <gtest/gtest.h>
+#include "iat_patch.h"
+#include "keysel/list_pair.h"
+#include "keysel_fixture.h"
+
+namespace {
+
+// The n-th line offered to one list is refused, as a full list (LB_ERRSPACE) or a failing
+// one (LB_ERR) would refuse it.
+HWND RefusingList;
+int AddsToRefusal;
+LRESULT RefusalResult;
+typedef LRESULT(WINAPI *SendMessageFn)(HWND, UINT, WPARAM, LPARAM);
+SendMessageFn RealSendMessage = (SendMessageFn)(void *)GetProcAddress(GetModuleHandleA("user32.dll"), "SendMessageA");
+
+LRESULT WINAPI RefusingSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window == RefusingList && message == LB_ADDSTRING && --AddsToRefusal == 0)
+        return RefusalResult;
+    return RealSendMessage(window, message, wParam, lParam);
+}
+
+class ListPairTest : public ::testing::Test {
+protected:
+    ListPair Pair() const
+    {
+        ListPair pair = {{lists.details, lists.shortList}};
+        return pair;
+    }
+    ListBoxes lists;
+};
+
+TEST_F(ListPairTest, ARefusedLineLeavesBothListsLineForLine)
+{
+    struct Case {
+        const char *name;
+        ListForm refusing;
+        LRESULT result;
+    };
+    static const Case Cases[] = {
+        {"the details list full", FORM_DETAILS, LB_ERRSPACE},
+        {"the short list full", FORM_SHORT, LB_ERRSPACE},
+        {"the details list failing", FORM_DETAILS, LB_ERR},
+        {"the short list failing", FORM_SHORT, LB_ERR},
+    };
+    for (const Case &c : Cases) {
+        SCOPED_TRACE(c.name);
+        ListPairReset(Pair());
+        RefusingList = Pair().list[c.refusing];
+        AddsToRefusal = 3;
+        RefusalResult = c.result;
+        std::vector<bool> added;
+        {
+            ImportPatch patch(GetModuleHandleA(NULL), "USER32.dll", "SendMessageA", (void *)&RefusingSendMessage);
+            ASSERT_TRUE(patch.ok());
+            for (int i = 0; i < 4; i++) {
+                std::string n = std::to_string(i);
+                added.push_back(ListPairAdd(Pair(), ("details " + n).c_str(), ("short " + n).c_str()));
+            }
+        }
+        EXPECT_EQ(added, std::vector<bool>({true, true, false, true}));
+        ExpectedLines read = ReadLists(lists.details, lists.shortList);
+        EXPECT_EQ(read.details, std::vector<std::string>({"details 0", "details 1", "details 3"}));
+        EXPECT_EQ(read.shortLines, std::vector<std::string>({"short 0", "short 1", "short 3"}));
+    }
+}
+
+TEST_F(ListPairTest, DeletesEmptiesAndReadsBoth)
+{
+    for (const char *line : {"a", "b", "c"})
+        ASSERT_TRUE(ListPairAdd(Pair(), (std::string("details ") + line).c_str(), line));
+    EXPECT_EQ(ListPairCount(Pair()), 3);
+    ListPairDelete(Pair(), 1);
+    char line[LIST_LINE_SIZE];
+    EXPECT_TRUE(ReadPairLine(Pair(), FORM_DETAILS, 1, line));
+    EXPECT_STREQ(line, "details c");
+    EXPECT_TRUE(ReadPairLine(Pair(), FORM_SHORT, 1, line));
+    EXPECT_STREQ(line, "c");
+    EXPECT_FALSE(ReadPairLine(Pair(), FORM_SHORT, 2, line)) << "a line past the end";
+    EXPECT_STREQ(line, "");
+    ListPairReset(Pair());
+    EXPECT_EQ(ListPairCount(Pair()), 0);
+    EXPECT_EQ(SendMessageA(lists.shortList, LB_GETCOUNT, 0, 0), 0);
+}
+
+bool StyledVisible(HWND window)
+{
+    return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// A fill adds lines into a dialog's lists before the dialog is shown: those with a visible
+// style are held there too; a list without one stays hidden after the hold.
+TEST_F(ListPairTest, HoldStillsVisibleStyledListsAndShowsNoHiddenOne)
+{
+    struct Case {
+        const char *name;
+        bool ownerShown;
+    };
+    static const Case Cases[] = {{"in a shown window", true}, {"in a window not shown yet", false}};
+    for (const Case &c : Cases) {
+        SCOPED_TRACE(c.name);
+        ShowWindow(lists.owner, c.ownerShown ? SW_SHOWNA : SW_HIDE);
+        for (HWND list : Pair().list)
+            SendMessageA(list, LB_SETHORIZONTALEXTENT, 900, 0);
+
+        ListHold hold = HoldListPair(Pair());
+        EXPECT_TRUE(hold.redrawHeld[FORM_DETAILS]) << "the visible-styled details list";
+        EXPECT_FALSE(hold.redrawHeld[FORM_SHORT]) << "the hidden short list";
+        EXPECT_EQ(SendMessageA(lists.details, LB_GETHORIZONTALEXTENT, 0, 0), 0) << "scroll width put aside";
+        ListPairAdd(Pair(), "details", "short");
+        ReleaseListPair(Pair(), hold);
+
+        EXPECT_TRUE(StyledVisible(lists.details));
+        EXPECT_FALSE(StyledVisible(lists.shortList)) << "the hidden list was shown";
+        EXPECT_EQ(IsWindowVisible(lists.details) != FALSE, c.ownerShown);
+        for (HWND list : Pair().list)
+            EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 900) << "scroll width put back";
+    }
+}
+
+}  // namespace
