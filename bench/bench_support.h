@@ -50,7 +50,7 @@ inline bool ParseRepeatAndKeyring(int argc, char **argv, int *repeat, const char
     return true;
 }
 
-// The dialogs' key list styles; the details list is shown, the short one hidden.
+// The dialogs' key list styles; the details list has the visible style, the short one not.
 static const DWORD BenchListStyle = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | LBS_NOTIFY |
                                     LBS_USETABSTOPS | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT;
 
@@ -58,10 +58,12 @@ struct BenchLists {
     HWND owner, details, shortList;
 };
 
-inline BenchLists MakeBenchLists(const char *title)
+// ownerShown false: the lists of a dialog not shown yet, as at its WM_INITDIALOG.
+inline BenchLists MakeBenchLists(const char *title, bool ownerShown = true)
 {
     BenchLists l;
-    l.owner = CreateWindowA("STATIC", title, WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, NULL, NULL, NULL, NULL);
+    l.owner = CreateWindowA("STATIC", title, WS_POPUP | (ownerShown ? WS_VISIBLE : 0), 0, 0, 600, 400, NULL, NULL,
+                            NULL, NULL);
     l.details = CreateWindowA("LISTBOX", "", BenchListStyle | WS_VISIBLE, 0, 20, 600, 300, l.owner, NULL, NULL, NULL);
     l.shortList = CreateWindowA("LISTBOX", "", BenchListStyle, 0, 20, 400, 300, l.owner, NULL, NULL, NULL);
     return l;

@@ -5,7 +5,9 @@
 #
 #   bench/keylist.sh [BUILD_DIR]          (default: build/; QEL_BENCH_REPEAT=N runs, default 3)
 #
-# The target: at 100,000 keys the fill takes at most 1.3 times the two references together.
+# The target: at 100,000 keys the fill takes at most 1.3 times the two references together,
+# into the lists of a shown window and into those of a window not shown yet (a dialog's lists
+# at its WM_INITDIALOG).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,15 +32,18 @@ for n in "${sizes[@]}"; do
 done
 
 echo
-printf '%8s %8s %10s %10s %10s %16s\n' keys lines 'walk ms' 'lines ms' 'fill ms' 'x (walk+lines)'
+printf '%28s | %30s | %30s\n' '' 'shown window' 'window not shown yet'
+printf '%8s %8s %10s | %10s %10s %8s | %10s %10s %8s\n' keys lines 'walk ms' 'lines ms' 'fill ms' 'x' \
+    'lines ms' 'fill ms' 'x'
 for row in "${rows[@]}"; do
-    IFS=$'\t' read -r keys lines walk add fill ratio <<<"$row"
-    printf '%8s %8s %10s %10s %10s %16s\n' "$keys" "$lines" "$walk" "$add" "$fill" "$ratio"
+    IFS=$'\t' read -r keys lines walk add fill ratio add2 fill2 ratio2 <<<"$row"
+    printf '%8s %8s %10s | %10s %10s %8s | %10s %10s %8s\n' "$keys" "$lines" "$walk" "$add" "$fill" "$ratio" \
+        "$add2" "$fill2" "$ratio2"
 done
 
-IFS=$'\t' read -r keys _ _ _ _ ratio <<<"${rows[-1]}"
+IFS=$'\t' read -r keys _ _ _ _ ratio _ _ ratio2 <<<"${rows[-1]}"
 echo
-awk -v n="$keys" -v r="$ratio" 'BEGIN {
-    printf "at %s keys: the fill takes %.2fx the walk and the lines together; target at most 1.3x (%s)\n", n, r,
-        r <= 1.3 ? "met" : "MISSED"
+awk -v n="$keys" -v r="$ratio" -v r2="$ratio2" 'BEGIN {
+    printf "at %s keys: the fill takes %.2fx (shown) and %.2fx (not shown yet) the walk and the lines together; target at most 1.3x (%s)\n",
+        n, r, r2, (r <= 1.3 && r2 <= 1.3) ? "met" : "MISSED"
 }'

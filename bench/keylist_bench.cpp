@@ -8,10 +8,14 @@
 //
 //   keylist_bench [--repeat N] KEYRING
 //
+// Both the lines and the fill are measured twice: into lists in a shown window, and into
+// lists in a window not shown yet, as a dialog fills them at its WM_INITDIALOG.
+//
 // The library's code is linked in, for the reader. Revoked, disabled and expired keys are
 // listed too, so the three handle the same lines. Each is run N times (default 3) and the
 // best time counts. The last line, "summary", is one tab-separated row for keylist.sh:
-// keys, lines, walk ms, lines ms, fill ms, fill / (walk + lines).
+// keys, lines, walk ms, lines ms, fill ms, fill / (walk + lines), then the same three
+// figures and ratio for the window not shown yet.
 // Exit code: 0 done, 1 a fault, 2 bad arguments.
 #include <windows.h>
 #include <fcntl.h>
@@ -115,6 +119,7 @@ int main(int argc, char **argv)
     KeySelDialog.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
     ReaderState.Filters = KeyFilters();
     BenchLists lists = MakeBenchLists("keylist_bench");
+    BenchLists unshown = MakeBenchLists("keylist_bench, not shown", false);
 
     // the warm-up fill, which also gives the lines for the lines reference
     if (Fill(lists, path) != QEL_KEYS_LISTED) {
@@ -131,7 +136,7 @@ int main(int argc, char **argv)
     for (const std::string &line : details)
         keys += line[0] != '\t';
 
-    double walk = 1e9, add = 1e9, fill = 1e9;
+    double walk = 1e9, add = 1e9, fill = 1e9, addUnshown = 1e9, fillUnshown = 1e9;
     long walked = 0;
     for (int r = 0; r < repeat; r++) {
         double t0 = BenchSeconds();
@@ -150,21 +155,36 @@ int main(int argc, char **argv)
         t0 = BenchSeconds();
         Fill(lists, path);
         fill = Best(fill, BenchSeconds() - t0);
+
+        Empty(unshown);
+        t0 = BenchSeconds();
+        AddLines(unshown, details, shortLines);
+        addUnshown = Best(addUnshown, BenchSeconds() - t0);
+
+        Empty(unshown);
+        t0 = BenchSeconds();
+        Fill(unshown, path);
+        fillUnshown = Best(fillUnshown, BenchSeconds() - t0);
     }
     if ((size_t)walked != details.size() || (size_t)SendMessageA(lists.details, LB_GETCOUNT, 0, 0) != details.size()) {
         fprintf(stderr, "keylist_bench: %ld lines walked, %u listed\n", walked, (unsigned)details.size());
         return 1;
     }
 
-    double ratio = fill / (walk + add);
+    double ratio = fill / (walk + add), ratioUnshown = fillUnshown / (walk + addUnshown);
     printf("keyring  %s: %ld keys, %u lines, best of %d\n", path, keys, (unsigned)details.size(), repeat);
     printf("walk     NextUserIdLine and status texts   %10.3f ms\n", walk * 1e3);
     printf("lines    LB_ADDSTRING x 2, redraw off      %10.3f ms  %6.2f us a line pair\n", add * 1e3,
            add * 1e6 / (double)details.size());
     printf("fill     FillListBoxWithKeys               %10.3f ms  %6.2fx (walk + lines)\n", fill * 1e3, ratio);
-    printf("summary\t%ld\t%u\t%.3f\t%.3f\t%.3f\t%.2f\n", keys, (unsigned)details.size(), walk * 1e3, add * 1e3,
-           fill * 1e3, ratio);
+    printf("not shown yet: the same into the lists of a window not shown\n");
+    printf("lines    LB_ADDSTRING x 2, redraw off      %10.3f ms\n", addUnshown * 1e3);
+    printf("fill     FillListBoxWithKeys               %10.3f ms  %6.2fx (walk + lines)\n", fillUnshown * 1e3,
+           ratioUnshown);
+    printf("summary\t%ld\t%u\t%.3f\t%.3f\t%.3f\t%.2f\t%.3f\t%.3f\t%.2f\n", keys, (unsigned)details.size(), walk * 1e3,
+           add * 1e3, fill * 1e3, ratio, addUnshown * 1e3, fillUnshown * 1e3, ratioUnshown);
     fflush(stdout);
     DestroyWindow(lists.owner);
+    DestroyWindow(unshown.owner);
     return 0;
 }
