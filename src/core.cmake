@@ -6,6 +6,7 @@
 # fuzz/. This list is the one place that says which files those are: src/CMakeLists.txt
 # and fuzz/CMakeLists.txt both make their library target from it with qel_core_library.
 set(QEL_CORE_SOURCES
+    common/alloc.cpp
     common/reclist.cpp
     common/trace.cpp
     common/clock.cpp

@@ -3,6 +3,7 @@
 #include <share.h>
 #include <stdlib.h>
 #include <string.h>
+#include "common/alloc.h"
 #include "common/ascii.h"
 #include "common/fileopen.h"
 #include "common/notify.h"
@@ -27,7 +28,7 @@ static int AskToRetry(const char *path)
 {
     size_t needed = sizeof PromptHead - 1 + strlen(path) + sizeof PromptTail;
     char fallback[512];
-    char *text = (char *)malloc(needed);
+    char *text = (char *)QelMalloc(needed);
     if (text) {
         strcpy(text, PromptHead);
         strcat(text, path);
@@ -43,7 +44,7 @@ static int AskToRetry(const char *path)
     HWND owner = OwnerWindow && IsWindow(OwnerWindow) ? OwnerWindow : NULL;
     int answer = QelMessage(owner, text, "QEL File Open Message", QEL_MB_OKCANCEL);
     if (text != fallback)
-        free(text);
+        QelFree(text);
     return answer;
 }
 

@@ -7,6 +7,7 @@
 // header followed by its bytes, so the chunk's header stays where it is.
 #include <stdlib.h>
 #include <string.h>
+#include "common/alloc.h"
 #include "qelw2x_32.h"
 #include "common/notify.h"
 
@@ -65,7 +66,7 @@ static RecNode *NewBlockChunk(RecList *list, LONG n)
     if (n > 0x7FFFFFFF - 2 * H)  // LONG is 32 bits, whatever the platform's long
         return NULL;
     LONG size = n + 2 * H >= list->BlockSize ? n + 2 * H : list->BlockSize;
-    RecNode *block = (RecNode *)malloc((size_t)size);
+    RecNode *block = (RecNode *)QelMalloc((size_t)size);
     if (!block)
         return NULL;
     memset(block, 0, (size_t)(2 * H));
@@ -178,7 +179,7 @@ void WINAPI FreeList(RecList *list)
     CheckStarted(list, "FreeList() for unstarted list.");
     while (RecNode *block = list->Blocks.First) {
         Unlink(&list->Blocks, block);
-        free(block);
+        QelFree(block);
     }
     memset(&list->Recs, 0, sizeof list->Recs);
     memset(&list->FreeChunks, 0, sizeof list->FreeChunks);

@@ -88,7 +88,7 @@ void DeleteGroupCommand(void);
 void ClearGroup(void);
 // A list has a selected line.
 bool HasSelection(HWND list);
-// The selected lines of a list in ascending order (free() them) and their number; NULL and
+// The selected lines of a list in ascending order (QelFree() them) and their number; NULL and
 // 0 when there is none, or no memory for them.
 int *SelectedLines(HWND list, int *count);
 

@@ -5,6 +5,7 @@
 // user ID. The short lists tell them apart: a short line that begins with a tab or a blank
 // goes on the entry above it.
 #include <stdlib.h>
+#include "common/alloc.h"
 #include "common/notify.h"
 #include "groups/group_dialog.h"
 #include "groups/group_file.h"
@@ -46,7 +47,7 @@ int *SelectedLines(HWND list, int *count)
     LRESULT n = SendMessageA(list, LB_GETSELCOUNT, 0, 0);
     if (n == LB_ERR || n <= 0)
         return NULL;
-    int *lines = (int *)malloc((size_t)n * sizeof *lines);
+    int *lines = (int *)QelMalloc((size_t)n * sizeof *lines);
     if (!lines)
         return NULL;
     LRESULT got = SendMessageA(list, LB_GETSELITEMS, (WPARAM)n, (LPARAM)lines);
@@ -130,7 +131,7 @@ void AddKeys(void)
     for (int k = 0; k < count; k++)
         if (lines[k] >= next)
             next = AddEntry(upper, lower, lines[k]);
-    free(lines);
+    QelFree(lines);
 }
 
 // ---- Remove Keys ----
@@ -162,5 +163,5 @@ void RemoveKeys(void)
     for (int k = 0; k < count; k++)
         if (lines[k] - removed >= next)
             next = RemoveEntry(lower, lines[k] - removed, &removed);
-    free(lines);
+    QelFree(lines);
 }

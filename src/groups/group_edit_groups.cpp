@@ -2,6 +2,7 @@
 // emptied or loaded, and groups deleted from the upper lists and the group file.
 #include <stdlib.h>
 #include <string.h>
+#include "common/alloc.h"
 #include "common/notify.h"
 #include "groups/group_dialog.h"
 #include "groups/group_file.h"
@@ -93,7 +94,7 @@ static bool ChosenGroupLine(char *shortLine)
     int count;
     int *lines = SelectedLines(list, &count);
     int line = count > 0 ? lines[0] : -1;
-    free(lines);
+    QelFree(lines);
     if (count == 0) {
         QelMessage(NULL, NoGroupChosen, EditCaption, MB_OK);
         return false;
@@ -149,7 +150,7 @@ static int TakeChosenGroups(const ListPair &upper, RecList *names)
             g.OnGroupDeleted(name);
         deleted++;
     }
-    free(lines);
+    QelFree(lines);
     return deleted;
 }
 

@@ -9,6 +9,7 @@
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
+#include "common/alloc.h"
 #include "groups/group_passes.h"
 
 enum { FIRST_READ_SIZE = 65536 };  // when the stream cannot tell its size
@@ -93,8 +94,8 @@ static bool NameGroups(GroupImage *image)
 
 static void FreeImageIndex(GroupImage *image)
 {
-    free(image->records);
-    free(image->groups);
+    QelFree(image->records);
+    QelFree(image->groups);
     NameTableFree(&image->byName);
 }
 
@@ -104,8 +105,8 @@ static bool IndexImage(GroupImage *image, unsigned char *bytes, size_t size)
     image->bytes = bytes;
     image->size = size;
     CountRecords(image);
-    image->records = (size_t *)malloc((image->recordCount + 1) * sizeof *image->records);
-    image->groups = (GroupSpan *)malloc((image->groupCount + 1) * sizeof *image->groups);
+    image->records = (size_t *)QelMalloc((image->recordCount + 1) * sizeof *image->records);
+    image->groups = (GroupSpan *)QelMalloc((image->groupCount + 1) * sizeof *image->groups);
     if (!image->records || !image->groups || image->groupCount > INT32_MAX) {  // the table keeps int32 indices
         FreeImageIndex(image);
         return false;
@@ -129,16 +130,16 @@ struct GroupQueue {
 
 static bool StartQueue(GroupQueue *queue, size_t groups)
 {
-    queue->order = (uint32_t *)malloc((groups + 1) * sizeof *queue->order);
-    queue->met = (unsigned char *)calloc(groups + 1, 1);
+    queue->order = (uint32_t *)QelMalloc((groups + 1) * sizeof *queue->order);
+    queue->met = (unsigned char *)QelCalloc(groups + 1, 1);
     queue->count = 0;
     return queue->order && queue->met;
 }
 
 static void FreeQueue(GroupQueue *queue)
 {
-    free(queue->order);
-    free(queue->met);
+    QelFree(queue->order);
+    QelFree(queue->met);
 }
 
 // Queues the group of that name, if it has a header and was not met before.
@@ -267,15 +268,15 @@ static size_t SizeHint(FILE *stream)
 static bool ReadWholeStream(FILE *stream, unsigned char **bytes, size_t *size)
 {
     size_t capacity = SizeHint(stream) + 1;  // + 1: the end shows as a short read
-    unsigned char *block = (unsigned char *)malloc(capacity);
+    unsigned char *block = (unsigned char *)QelMalloc(capacity);
     size_t used = 0, n;
     while (block && (n = fread(block + used, 1, capacity - used, stream)) > 0) {
         used += n;
         if (used < capacity)
             continue;
-        unsigned char *grown = capacity <= ((size_t)-1) / 2 ? (unsigned char *)realloc(block, capacity * 2) : NULL;
+        unsigned char *grown = capacity <= ((size_t)-1) / 2 ? (unsigned char *)QelRealloc(block, capacity * 2) : NULL;
         if (!grown)
-            free(block);
+            QelFree(block);
         block = grown;
         capacity *= 2;
     }
@@ -291,6 +292,6 @@ ExpandResult ExpandGroups(FILE *groupFile, const RecList *chosenNames, RecList *
     if (!ReadWholeStream(groupFile, &bytes, &size))
         return EXPAND_NO_MEMORY;
     ExpandResult result = ExpandGroupsInMemory(bytes, size, chosenNames, selectedKeys);
-    free(bytes);
+    QelFree(bytes);
     return result;
 }

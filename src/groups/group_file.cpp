@@ -2,6 +2,7 @@
 // columns of member lines.
 #include <stdlib.h>
 #include <string.h>
+#include "common/alloc.h"
 #include "groups/group_file.h"
 
 // ---- reading ----
@@ -126,7 +127,7 @@ bool GroupDefAdd(GroupDef *def, char kind, char sub, const char *text)
         return false;
     if (def->size - def->used < GROUP_REC_SIZE) {
         size_t size = def->size ? def->size * 2 : 4 * GROUP_REC_SIZE;
-        unsigned char *bytes = size > def->size ? (unsigned char *)realloc(def->bytes, size) : NULL;
+        unsigned char *bytes = size > def->size ? (unsigned char *)QelRealloc(def->bytes, size) : NULL;
         if (!bytes) {
             def->failed = true;
             return false;
@@ -143,7 +144,7 @@ bool GroupDefAdd(GroupDef *def, char kind, char sub, const char *text)
 
 void GroupDefFree(GroupDef *def)
 {
-    free(def->bytes);
+    QelFree(def->bytes);
     GroupDefStart(def);
 }
 

@@ -2,6 +2,7 @@
 // groups, loading one group back into the member lists.
 #include <stdlib.h>
 #include <string.h>
+#include "common/alloc.h"
 #include "common/fileopen.h"
 #include "common/notify.h"
 #include "common/text.h"
@@ -78,7 +79,7 @@ static bool CollectNames(NameSet *set, const RecList *list)
     size_t total = 1;
     for (const RecNode *node = list->Recs.First; node; node = node->Next)
         total += (size_t)(node->Size > 0 ? node->Size : 0) + 1;
-    set->names = (char *)malloc(total);
+    set->names = (char *)QelMalloc(total);
     if (!set->names || !NameTableStart(&set->table, (size_t)list->Recs.Count))
         return false;
     char *at = set->names;
@@ -96,7 +97,7 @@ static bool CollectNames(NameSet *set, const RecList *list)
 static void FreeNames(NameSet *set)
 {
     NameTableFree(&set->table);
-    free(set->names);
+    QelFree(set->names);
 }
 
 static CopyResult RemovePass(GroupReader *in, FILE *out, void *context, bool *replace)

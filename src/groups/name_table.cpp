@@ -1,6 +1,7 @@
 // The name table: linear probing in a power-of-two array kept at most half full.
 #include <stdlib.h>
 #include <string.h>
+#include "common/alloc.h"
 #include "groups/name_table.h"
 
 enum { NAME_TABLE_MIN_CAPACITY = 16 };
@@ -27,14 +28,14 @@ static NameSlot *SlotFor(const NameTable *table, const char *name, uint32_t hash
 
 static bool Resize(NameTable *table, size_t capacity)
 {
-    NameSlot *slots = (NameSlot *)calloc(capacity, sizeof *slots);
+    NameSlot *slots = (NameSlot *)QelCalloc(capacity, sizeof *slots);
     if (!slots)
         return false;
     NameTable grown = {slots, capacity, table->count};
     for (size_t i = 0; i < table->capacity; i++)
         if (table->slots[i].name)
             *SlotFor(&grown, table->slots[i].name, table->slots[i].hash) = table->slots[i];
-    free(table->slots);
+    QelFree(table->slots);
     *table = grown;
     return true;
 }
@@ -60,7 +61,7 @@ bool NameTableStart(NameTable *table, size_t expected)
 
 void NameTableFree(NameTable *table)
 {
-    free(table->slots);
+    QelFree(table->slots);
     memset(table, 0, sizeof *table);
 }
 

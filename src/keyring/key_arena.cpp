@@ -1,5 +1,6 @@
 #include <stdlib.h>
 #include <string.h>
+#include "common/alloc.h"
 #include "keyring/key_arena.h"
 
 struct ArenaBlock {
@@ -44,7 +45,7 @@ void *KeyAllocRaw(size_t n)
         size_t size = HeaderRoom() + n;
         if (size < FIRST_BLOCK_BYTES)
             size = FIRST_BLOCK_BYTES;
-        ArenaBlock *block = (ArenaBlock *)malloc(size);
+        ArenaBlock *block = (ArenaBlock *)QelMalloc(size);
         if (!block)
             return NULL;
         block->next = Current;
@@ -68,7 +69,7 @@ void KeyArenaReset(void)
 {
     while (Current != &FirstBlock.header) {
         ArenaBlock *next = Current->next;
-        free(Current);
+        QelFree(Current);
         Current = next;
     }
     Current->used = 0;

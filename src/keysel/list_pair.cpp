@@ -1,6 +1,7 @@
 // The list pair: both lists changed together, held still together, given their columns from
 // one table.
 #include <stdlib.h>
+#include "common/alloc.h"
 #include "common/text.h"
 #include "keysel/list_pair.h"
 
@@ -51,10 +52,10 @@ bool GetListLine(HWND list, LONG i, char *line, size_t size)
         return true;
     }
     // LB_GETTEXT writes the whole line: a longer one is read whole and then cut
-    char *whole = (char *)malloc((size_t)length + 1);
+    char *whole = (char *)QelMalloc((size_t)length + 1);
     if (whole && SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)whole) != LB_ERR)
         CopyText(line, whole, size);
-    free(whole);
+    QelFree(whole);
     return true;
 }
 
@@ -127,7 +128,7 @@ static const ColumnLayout ColumnLayouts[COLUMN_LAYOUT_COUNT] = {
     /* GROUP_SHORT_COLUMNS */    {GroupShortStops, 4, 4, 4, FormatShortHeader},
 };
 
-int WindowWidth(HWND window)
+static int WindowWidth(HWND window)
 {
     RECT r = {0, 0, 0, 0};
     GetWindowRect(window, &r);

@@ -80,7 +80,5 @@ enum ColumnLayoutId {
 // the layout's tab stops and a scroll width of the layout's number of widths of `measure`.
 void SetColumns(ColumnLayoutId layout, HWND header, const HWND *lists, int listCount, HWND measure);
 
-// The width of a window's rectangle in pixels (0 for no window).
-int WindowWidth(HWND window);
 
 #endif

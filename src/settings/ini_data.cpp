@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+#include "common/alloc.h"
 #include "common/notify.h"
 #include "common/text.h"
 #include "settings/migrate.h"
@@ -63,14 +64,14 @@ static void ShowVersionMismatch(HWND window, const char *version)
     static const char Before[] = "Cannot execute QEL.\nMain program ";
     static const char Middle[] = "\nIs different from QELW2X_32.DLL ";
     size_t size = sizeof Before + strlen(version) + sizeof Middle + sizeof QEL_VERSION_TEXT;
-    char *text = (char *)malloc(size);
+    char *text = (char *)QelMalloc(size);
     if (!text) {
         QelMessage(window, Before, QEL_MESSAGE_CAPTION, QEL_MB_OK);
         return;
     }
     snprintf(text, size, "%s%s%s%s", Before, version, Middle, QEL_VERSION_TEXT);
     QelMessage(window, text, QEL_MESSAGE_CAPTION, QEL_MB_OK);
-    free(text);
+    QelFree(text);
 }
 
 static void FinishEngineOptions(EngineOptions *e, const FrontEndOptions *f)
