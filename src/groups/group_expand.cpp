@@ -172,11 +172,13 @@ struct ChosenKeys {
     RecList *list;
     NameTable lines;
     bool tableUsable;              // false once memory ran out: the list's own search is used
+    bool lost;                     // a key could not be added to the list
 };
 
 static void StartChosenKeys(ChosenKeys *keys, RecList *list)
 {
     keys->list = list;
+    keys->lost = false;
     keys->tableUsable = NameTableStart(&keys->lines, (size_t)(list->Recs.Count > 0 ? list->Recs.Count : 0));
     for (const RecNode *node = list->Recs.First; node && keys->tableUsable; node = node->Next)
         if (node->Size > 0 && memchr(node->Data, '\0', (size_t)node->Size))
@@ -188,13 +190,16 @@ static void AddChosenKey(ChosenKeys *keys, const char *line, size_t length)
     RecNode *node;
     char *data;
     if (!keys->tableUsable) {
-        FindAddTail(keys->list, line, (LONG)(length + 1), &node, &data);
+        LONG r = FindAddTail(keys->list, line, (LONG)(length + 1), &node, &data);
+        keys->lost |= r != QEL_LIST_FOUND && r != QEL_LIST_APPENDED;
         return;
     }
     if (NameTableFind(&keys->lines, line) != NAME_ABSENT)
         return;
-    if (AddRecAtTail(keys->list, line, (LONG)(length + 1)) != QEL_LIST_ADDED)
+    if (AddRecAtTail(keys->list, line, (LONG)(length + 1)) != QEL_LIST_ADDED) {
+        keys->lost = true;
         return;
+    }
     keys->tableUsable = NameTableAdd(&keys->lines, keys->list->Recs.Last->Data, 0) != NAME_NO_MEMORY;
 }
 
@@ -244,7 +249,7 @@ ExpandResult ExpandGroupsInMemory(unsigned char *bytes, size_t size, const RecLi
         MeetChosen(&queue, &image, chosenNames);
         ExpandQueued(&image, &queue, &keys);
         NameTableFree(&keys.lines);
-        result = EXPAND_DONE;
+        result = keys.lost ? EXPAND_KEYS_LOST : EXPAND_DONE;
     }
     FreeQueue(&queue);
     FreeImageIndex(&image);

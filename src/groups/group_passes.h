@@ -59,6 +59,7 @@ GroupRead ReadGroupMembers(GroupReader *in, const char *name, GroupMemberFn memb
 enum ExpandResult {
     EXPAND_DONE = 0,
     EXPAND_NO_MEMORY,     // the file could not be held in memory: nothing was expanded
+    EXPAND_KEYS_LOST,     // a member key could not be added to selectedKeys for want of memory
 };
 
 // Adds to selectedKeys (with FindAddTail, so no line twice) the key members of the groups

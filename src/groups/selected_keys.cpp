@@ -22,12 +22,20 @@ static bool ReadKeyLine(const ListPair &lists, LONG i, char *line)
     return true;
 }
 
-static void AddSelectedKey(RecList *selectedKeys, char *line)
+// false when the key could not be added for want of memory.
+static bool AddSelectedKey(RecList *selectedKeys, char *line)
 {
     size_t length = CutBeforeExpiry(line);
     RecNode *node;
     char *data;
-    FindAddTail(selectedKeys, line, (LONG)(length + 1), &node, &data);
+    LONG r = FindAddTail(selectedKeys, line, (LONG)(length + 1), &node, &data);
+    return r == QEL_LIST_FOUND || r == QEL_LIST_APPENDED;
+}
+
+// A choice that lost keys for want of memory is not handed over as if it were whole.
+static void TellChoiceNotCollected(void)
+{
+    QelMessage(NULL, "Not enough memory to collect the chosen keys.", QEL_MESSAGE_CAPTION, QEL_MB_OK);
 }
 
 static void TellGroupsNotExpanded(const char *path)
@@ -38,17 +46,19 @@ static void TellGroupsNotExpanded(const char *path)
     QelMessage(NULL, text, "Key Group Error", QEL_MB_OK);
 }
 
-static void ExpandChosenGroups(const FrontEndOptions *options, const RecList *chosenNames, RecList *selectedKeys)
+// false when member keys were lost for want of memory (the user has not been told yet).
+static bool ExpandChosenGroups(const FrontEndOptions *options, const RecList *chosenNames, RecList *selectedKeys)
 {
     char path[GROUP_FILE_PATH_SIZE];
     MakeGroupFilePath(path, sizeof path, options ? options->GroupDefDir : NULL, GroupFileName);
     FILE *groupFile = OpenFileWithRetry(path, "rb");
     if (!groupFile)
-        return;  // no groups to expand: the chosen keys themselves still count
+        return true;  // no groups to expand: the chosen keys themselves still count
     ExpandResult result = ExpandGroups(groupFile, chosenNames, selectedKeys);
     fclose(groupFile);
     if (result == EXPAND_NO_MEMORY)
         TellGroupsNotExpanded(path);
+    return result != EXPAND_KEYS_LOST;
 }
 
 LONG GetSelectedKeys(const ListPair &lists, ListForm shownForm, const FrontEndOptions *options,
@@ -59,6 +69,7 @@ LONG GetSelectedKeys(const ListPair &lists, ListForm shownForm, const FrontEndOp
     RecList chosenNames = {};
     StartList(&chosenNames, NAME_LIST_BLOCK);
     LONG selected = 0;
+    bool whole = true;  // every chosen key and group name found room
     char line[LIST_LINE_SIZE];
     for (LONG i = 0; i < lines; i++) {
         if (SendMessageA(shown, LB_GETSEL, (WPARAM)i, 0) <= 0)
@@ -67,13 +78,17 @@ LONG GetSelectedKeys(const ListPair &lists, ListForm shownForm, const FrontEndOp
         ReadPairLine(lists, FORM_DETAILS, i, line);
         if (IsDetailsGroupLine(line)) {
             const char *name = DetailsGroupName(line);
-            AddRecAtTail(&chosenNames, name, (LONG)strlen(name) + 1);
+            whole &= AddRecAtTail(&chosenNames, name, (LONG)strlen(name) + 1) == QEL_LIST_ADDED;
         } else if (ReadKeyLine(lists, i, line)) {
-            AddSelectedKey(selectedKeys, line);
+            whole &= AddSelectedKey(selectedKeys, line);
         }
     }
-    if (RecCount(&chosenNames) > 0)
-        ExpandChosenGroups(options, &chosenNames, selectedKeys);
+    if (whole && RecCount(&chosenNames) > 0)
+        whole = ExpandChosenGroups(options, &chosenNames, selectedKeys);
     FreeList(&chosenNames);
+    if (!whole) {
+        TellChoiceNotCollected();
+        return SELECTED_KEYS_NO_MEMORY;
+    }
     return selected;
 }

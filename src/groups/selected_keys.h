@@ -9,7 +9,12 @@
 // continuation line stands for the key line above it, cut before the expiry column) into
 // selectedKeys (already started by the caller) without duplicates, expands the chosen group
 // lines from the group file of options->GroupDefDir, and returns the number of selected
-// lines (expanded keys not counted).
+// lines (expanded keys not counted). When a chosen key or group could not be taken for want
+// of memory the user is told ("Not enough memory to collect the chosen keys.") and the
+// result is SELECTED_KEYS_NO_MEMORY: selectedKeys then holds part of the choice, which the
+// caller must not hand over. (A group file too large to read is told about apart, and the
+// keys chosen directly are still collected.)
+enum { SELECTED_KEYS_NO_MEMORY = -1 };
 LONG GetSelectedKeys(const ListPair &lists, ListForm shown, const FrontEndOptions *options, RecList *selectedKeys);
 
 #endif

@@ -147,10 +147,23 @@ static LONG CollectChosenKeys(void)
     return GetSelectedKeys(d.Lists, ShownForm(d.DetailsShown), d.KeySelOptions, &d.SelectedKeys);
 }
 
+// A choice that could not be collected whole (the user was told) is dropped: the dialog stays.
+static void ForgetChosenKeys(void)
+{
+    KeySelDialogState &d = KeySelDialog;
+    FreeList(&d.SelectedKeys);
+    StartList(&d.SelectedKeys, KEYSEL_LIST_BLOCK_SIZE);
+}
+
 static void Confirm(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
-    if (CollectChosenKeys() == 0) {
+    LONG chosen = CollectChosenKeys();
+    if (chosen == SELECTED_KEYS_NO_MEMORY) {
+        ForgetChosenKeys();
+        return;
+    }
+    if (chosen == 0) {
         QelMessage(dialog, "You must select at least one key", "", QEL_MB_OK);
         return;
     }
@@ -162,13 +175,15 @@ static void Confirm(HWND dialog)
     HandOverSelectedKeys();
     if (d.AfterCallback)
         d.AfterCallback();
-    FreeList(&d.SelectedKeys);
-    StartList(&d.SelectedKeys, KEYSEL_LIST_BLOCK_SIZE);
+    ForgetChosenKeys();
 }
 
 static void CopyToDefaultKeyring(HWND dialog)
 {
-    if (CollectChosenKeys() == 0)
+    LONG chosen = CollectChosenKeys();
+    if (chosen == SELECTED_KEYS_NO_MEMORY)
+        ForgetChosenKeys();
+    else if (chosen == 0)
         QelMessage(dialog, "You must select a key to copy", "", QEL_MB_OK);
     else
         EndDialog(dialog, END_CHOSEN);

@@ -121,12 +121,17 @@ MessageBoxWatcher &GroupTest::Boxes(std::vector<int> script)
 
 std::string GroupTest::OnlyErrorBox()
 {
+    return OnlyBox("Key Group Error");
+}
+
+std::string GroupTest::OnlyBox(const std::string &caption)
+{
     const std::vector<SeenBox> &boxes = boxes_->boxes;
     if (boxes.size() != 1) {
         ADD_FAILURE() << "expected one message box: " << boxes_->Summary();
         return "";
     }
-    EXPECT_EQ(boxes[0].caption, "Key Group Error");
+    EXPECT_EQ(boxes[0].caption, caption);
     EXPECT_EQ(boxes[0].style, (UINT)MB_OK);
     EXPECT_EQ(boxes[0].owner, (HWND)NULL);
     return boxes[0].text;

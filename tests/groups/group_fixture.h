@@ -55,6 +55,10 @@ protected:
     MessageBoxWatcher &Boxes(std::vector<int> script = {});
     // The one box the test expects: error caption, OK, no owner; its text.
     std::string OnlyErrorBox();
+    // The one box the test expects, with that caption, OK and no owner; its text.
+    std::string OnlyBox(const std::string &caption);
+    // The boxes the watcher of Boxes() has seen so far.
+    const std::vector<SeenBox> &Seen() const { return boxes_->boxes; }
 
     TempDir dir;
     FrontEndOptions options = {};
