@@ -22,10 +22,17 @@ extern "C" {
 /* The file the program loads. */
 #define QEL_DLL_NAME "qelw2x_32.dll"
 
-#if defined(__cplusplus)
+/* A compile-time check of the records' layout. Before C11 and C++11 a false condition
+ * gives an array of negative size (one typedef name per line). Visual C++ knows
+ * static_assert from 2010 on, whatever __cplusplus it reports. */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
 #define QEL_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
-#else
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define QEL_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#else
+#define QEL_STATIC_ASSERT_NAME2(line) QelLayoutCheck##line
+#define QEL_STATIC_ASSERT_NAME(line) QEL_STATIC_ASSERT_NAME2(line)
+#define QEL_STATIC_ASSERT(cond, msg) typedef char QEL_STATIC_ASSERT_NAME(__LINE__)[(cond) ? 1 : -1]
 #endif
 
 /* ------------------------------------------------------------------------------------
