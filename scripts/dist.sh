@@ -33,6 +33,17 @@ SOURCE_DATE_EPOCH=0 $objcopy --only-keep-debug "$build/bin/qelw2x_32.dll" "$pkg/
 (cd "$pkg" && SOURCE_DATE_EPOCH=0 $objcopy --strip-all --add-gnu-debuglink=qelw2x_32.dll.debug \
     "$build/bin/qelw2x_32.dll" qelw2x_32.dll)
 SOURCE_DATE_EPOCH=0 $objcopy --strip-all "$build/bin/qelhost.exe" "$pkg/qelhost.exe"
+# What ships: no debug section left, and no DLL imported beyond the system's own.
+if i686-w64-mingw32-objdump -h "$pkg/qelw2x_32.dll" | grep -q '\.debug_'; then
+    echo "dist.sh: debug sections left in the stripped DLL" >&2
+    exit 1
+fi
+others=$(i686-w64-mingw32-objdump -p "$pkg/qelw2x_32.dll" | sed -n 's/^[[:space:]]*DLL Name: //p' |
+         tr 'a-z' 'A-Z' | grep -v -x -E '(KERNEL32|USER32|GDI32|ADVAPI32|MSVCRT)\.DLL' || true)
+if [ -n "$others" ]; then
+    echo "dist.sh: the DLL imports" $others >&2
+    exit 1
+fi
 
 # The decorated export list both import libraries are made from, for other toolchains.
 cp "$build/gen/qelw2x_32-imp.def" "$pkg/qelw2x_32.def"
