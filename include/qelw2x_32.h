@@ -8,6 +8,29 @@
  * record); then any export, one at a time, on the program's user-interface thread.
  * Every export uses the standard Windows calling convention (the callee removes its
  * arguments), except GetHelpFileNames, which the caller cleans up after.
+ *
+ * Threads: the library starts no thread and every export runs to its end on the thread
+ * that calls it. The dialogs run their message loops inside the call (StartKeyGroups runs
+ * its own loop until its dialog closes), so the program's windows keep receiving messages
+ * meanwhile, and a call they make into the library meets the busy prompts described below.
+ * Callbacks are called on the calling thread, from inside the call that was given them,
+ * and must return before the library goes on. Nothing here may be called from two
+ * threads at once.
+ *
+ * Ownership: the program owns every record and buffer it passes (the settings pieces,
+ * list headers, result buffers) and the library writes into them; the library frees none
+ * of them. Pointers the library hands out point into the program's own lists, or into
+ * the library's buffers for the length of a callback only; each comment below says which.
+ * Only two pointers outlive their call: the settings record of KeySel, StartKeyGroups,
+ * FillListBoxWithGroups and FlagKeyMembers (see key selection), and an open key
+ * enumeration's keyring file.
+ *
+ * Dialog procedures (KeySelDlgProc, GroupDefDlgProc, CommonDialogBoxProc,
+ * GetKeyTwiceDialogBoxProc, RandomBitsDlgProc) and the window procedures SubClassProc and
+ * MiceProc are exported because the library's dialogs are made with them from the
+ * library's own templates, as the export table has always named them. Each works only
+ * inside the call that makes its dialog, on the state that call set up: a program never
+ * calls them itself nor makes a dialog with them.
  */
 #ifndef QELW2X_32_H
 #define QELW2X_32_H
@@ -22,10 +45,17 @@ extern "C" {
 /* The file the program loads. */
 #define QEL_DLL_NAME "qelw2x_32.dll"
 
-#if defined(__cplusplus)
+/* A compile-time check of the records' layout. Before C11 and C++11 a false condition
+ * gives an array of negative size (one typedef name per line). Visual C++ knows
+ * static_assert from 2010 on, whatever __cplusplus it reports. */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
 #define QEL_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
-#else
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define QEL_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#else
+#define QEL_STATIC_ASSERT_NAME2(line) QelLayoutCheck##line
+#define QEL_STATIC_ASSERT_NAME(line) QEL_STATIC_ASSERT_NAME2(line)
+#define QEL_STATIC_ASSERT(cond, msg) typedef char QEL_STATIC_ASSERT_NAME(__LINE__)[(cond) ? 1 : -1]
 #endif
 
 /* ------------------------------------------------------------------------------------
@@ -58,8 +88,13 @@ extern "C" {
 /* ------------------------------------------------------------------------------------
  * Record list
  *
- * A caller-owned header; records are byte strings copied into blocks the list allocates.
- * StartList before anything else; FreeList releases everything (StartList again to reuse).
+ * A caller-owned header (static or local: the library never allocates or frees it);
+ * records are byte strings copied into blocks the list allocates itself. StartList before
+ * anything else; FreeList releases every block (StartList again to reuse the header).
+ * A record's node and data pointers, from NextRec, PrevRec, FindRec or FindAddTail, point
+ * into the list's own blocks: they stay valid until FreeList. The bytes may be changed in
+ * place through them; the length may not. Misuse (a call on a list not started) is not
+ * reported: the call goes on as usual.
  * ------------------------------------------------------------------------------------ */
 
 /* The header in front of every record, free chunk and memory block. */
@@ -112,30 +147,48 @@ QEL_STATIC_ASSERT(sizeof(void *) != 4 || offsetof(RecList, Started) == 56, "RecL
 QEL_STATIC_ASSERT(offsetof(KeyringList, Next) == offsetof(RecNode, Next), "KeyringList.Next");
 QEL_STATIC_ASSERT(offsetof(KeyringList, Data) == offsetof(RecNode, Data), "KeyringList.Data");
 
+/* Empties the header (blocks it held are not freed: FreeList first) and sets the block
+ * size, blockSize or 256, whichever is larger. */
 void WINAPI StartList(RecList *list, LONG blockSize);
+/* Frees every block: each record's node and data pointer is then gone. */
 void WINAPI FreeList(RecList *list);
 LONG WINAPI RecCount(RecList *list);
-/* 1 = added (or n < 1: nothing to add); 0 = out of memory */
+/* Copies n bytes from rec into a new record at the head or the tail of the list (rec
+ * stays the caller's). QEL_LIST_ADDED (also for n < 1: nothing to add), or
+ * QEL_LIST_NO_MEMORY with the list unchanged. */
 LONG WINAPI AddRecAtHead(RecList *list, const void *rec, LONG n);
 LONG WINAPI AddRecAtTail(RecList *list, const void *rec, LONG n);
 /* the next NextRec restarts at the first record */
 void WINAPI SetFirstLastFlag(RecList *list);
-/* length of the record reached, 0 at the end (cursor and data then NULL) */
+/* A walk: *cursor is the caller's, the current record's node (PrevRec from NULL starts at
+ * the last record). The length of the record reached, with *cursor and *data set to it;
+ * 0 at the end, with both set to NULL. *data stays valid until FreeList. */
 LONG WINAPI NextRec(RecList *list, RecNode **cursor, char **data);
 LONG WINAPI PrevRec(RecList *list, RecNode **cursor, char **data);
-/* keys are compared with the first k bytes of a record; pass strings with their NUL.
- * FindRec: 1 found, 0 not found.  FindAddTail: 1 found, 2 appended, other: not added. */
+/* Keys are compared with the first k bytes of a record, like memcmp: pass strings with
+ * their NUL (k = strlen + 1). Only records added by FindAddTail are found.
+ * FindRec: QEL_LIST_FOUND with *node and *data set, or QEL_LIST_NOT_FOUND with both NULL.
+ * FindAddTail: QEL_LIST_FOUND as FindRec, or QEL_LIST_APPENDED (the key's k bytes copied
+ * into a new record at the tail, *node and *data set to it), or QEL_LIST_NO_MEMORY
+ * (nothing added). *data stays valid until FreeList. */
 LONG WINAPI FindRec(RecList *list, const void *key, LONG k, RecNode **node, char **data);
 LONG WINAPI FindAddTail(RecList *list, const void *key, LONG k, RecNode **node, char **data);
 
 /* ------------------------------------------------------------------------------------
  * Key enumeration and counting
  *
- * KeySelOpenKeyRing (0 = open); KeySelGetNextKey until non-zero (8 = end of keyring);
- * KeySelCloseKeyRing. One enumeration at a time: a second open shows the busy prompt.
+ * KeySelOpenKeyRing (QEL_OK = open); KeySelGetNextKey until it returns other than QEL_OK
+ * (QEL_END_OF_KEYRING at the end); KeySelCloseKeyRing. One key reader serves every key
+ * list of the library: an open enumeration holds it, with its keyring file open, until
+ * KeySelCloseKeyRing, and meanwhile another open, KeySel, or CountKeys with its guard
+ * shows the busy prompt ("Retry" waits for the close, "Cancel" gives
+ * QEL_KEYSEL_BUSY_CANCELLED).
  * ------------------------------------------------------------------------------------ */
 
-/* 0 opened; 7 could not open; 19 busy and the user cancelled */
+/* window owns the prompts. keyringPath is read during the call only. ringMode:
+ * QEL_RING_PUBLIC or QEL_RING_SECRET keys only, any other value both.
+ * QEL_OK opened; QEL_KEYRING_NOT_OPENED (after a message; no enumeration is open);
+ * QEL_KEYSEL_BUSY_CANCELLED. */
 LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMode);
 
 /* The text buffers KeySelGetNextKey fills, in bytes with the terminator. */
@@ -145,20 +198,30 @@ LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMod
 #define QEL_USAGE_TEXT_SIZE         3   /* "es", "e " or "s " */
 #define QEL_STATUS_TEXT_SIZE        4   /* "rev", "dis", "exp", "   " or days left */
 
-/* One call per user ID of each key. Buffers: userId QEL_USER_ID_TEXT_SIZE, keyId
- * QEL_KEY_ID_TEXT_SIZE, created and expiry QEL_DATE_TEXT_SIZE, usage QEL_USAGE_TEXT_SIZE,
- * status QEL_STATUS_TEXT_SIZE bytes. expiry is not written for a revoked or disabled key;
- * usage is left alone for an algorithm other than 1 to 3. 0, or 8 at the end, or 9, 10,
- * 15, 16. */
+/* One call per user ID of each key, the key's data repeated. Every buffer is the caller's,
+ * of at least: userId QEL_USER_ID_TEXT_SIZE, keyId QEL_KEY_ID_TEXT_SIZE, created and
+ * expiry QEL_DATE_TEXT_SIZE, usage QEL_USAGE_TEXT_SIZE, status QEL_STATUS_TEXT_SIZE bytes.
+ * expiry is not written for a revoked or disabled key; usage is left alone for an
+ * algorithm other than 1 to 3, and *algorithmCode is then 0 unless usage already held one
+ * of the three texts. *validityDays: 0 = never expires. window is not used.
+ * QEL_OK; QEL_END_OF_KEYRING (nothing written); or, for a damaged keyring,
+ * QEL_BAD_LENGTH_FORM, QEL_BAD_LENGTH_BYTES, QEL_OUT_OF_MEMORY or QEL_KEY_WITHOUT_USER_ID
+ * (nothing written; no message: the caller decides what to show). */
 LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits,
                              char *created, char *expiry, LONG *validityDays,
                              LONG *algorithmCode, char *usage, char *status);
 
-/* always 1 */
+/* Closes the keyring file and frees the key reader. 1, always. window is not used. */
 LONG WINAPI KeySelCloseKeyRing(HWND window);
 
-/* The number of matching keys over every keyring of the chain, or 19 when the busy prompt
- * was cancelled. algorithmList: zero-terminated, or NULL for all algorithms. */
+/* The number of matching keys over every keyring of the chain (one that cannot be opened
+ * or read is reported in a message and skipped, or counted up to the fault), or
+ * QEL_KEYSEL_BUSY_CANCELLED when the busy prompt was cancelled: with useBusyGuard
+ * non-zero a count of 19 looks the same. Every argument is read during the call only.
+ * keyringList: NULL counts nothing. searchText: at most 255 characters, "" for none.
+ * algorithmList: zero-terminated, or NULL for all algorithms. signerKeyId: NULL for any
+ * key. skipInvalid non-zero: revoked, disabled and expired keys are not counted.
+ * useBusyGuard non-zero: wait for the key reader (busy prompt) and hold it for the call. */
 LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char *searchText,
                       const DWORD *algorithmList, const char *signerKeyId,
                       LONG skipInvalid, LONG useBusyGuard);
@@ -169,9 +232,12 @@ LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char 
  * options, [QELW]: front-end options, feature switches, colours, directories and the
  * keyring lists). GetIniData fills the six pieces below from the file (a default for every
  * missing key); PutIniData writes back what the user can change; SetKeySettings and
- * SetDefaultDir write smaller parts. Switches are 1 (on) or 0 (off); the text pointers
- * point into the caller's IniStrings. The three lists hold 256-byte records (a lower-cased
- * path and its NUL) and must have been started with StartList.
+ * SetDefaultDir write smaller parts. Switches are 1 (on) or 0 (off). All six pieces are
+ * the program's: the text pointers GetIniData sets point into the caller's IniStrings, and
+ * the keyring heads of EngineOptions (PubRingHead, NotaryHead, SecRingHead) into the first
+ * records of the three lists, so they stay valid while IniStrings lives and until FreeList
+ * of those lists. The three lists hold 256-byte records (a lower-cased path and its NUL)
+ * and must have been started with StartList.
  */
 
 /* The version text GetIniData expects. */
@@ -357,14 +423,17 @@ QEL_STATIC_ASSERT(offsetof(IniStrings, CertificationAuthorityKeyID) == 4272, "In
 QEL_STATIC_ASSERT(sizeof(HelpFileNames) == 4 * 261, "HelpFileNames is 4 x 261 bytes");
 QEL_STATIC_ASSERT(offsetof(HelpFileNames, SettingsHelp) == 3 * 261, "HelpFileNames.SettingsHelp");
 
-/* 1 filled; 0 the version text differs (a message says so; nothing is filled). The three
- * lists get one record appended each, on every call. */
+/* The first call. program: the program's own module (its folder, or the one the registry
+ * names for the program, holds the default files and the help files); window owns the version message; version must be QEL_VERSION_TEXT.
+ * QEL_INI_FILLED; or QEL_INI_VERSION_MISMATCH after a message, with nothing filled. The
+ * three lists get one record appended each, on every call. */
 LONG WINAPI GetIniData(HINSTANCE program, HWND window, const char *version,
                        EngineOptions *engine, FrontEndOptions *frontEnd, RecList *pubRingList,
                        RecList *secRingList, RecList *notaryList, IniStrings *strings);
 
-/* Writes every setting the user can change. The first argument is not used. Returns the
- * number of Notary entries written. */
+/* Writes every setting the user can change, from the records GetIniData filled (read
+ * during the call only). The first argument and strings are not used. Returns the number
+ * of Notary entries written. */
 LONG WINAPI PutIniData(HWND unused, EngineOptions *engine, FrontEndOptions *frontEnd,
                        RecList *pubRingList, RecList *secRingList, RecList *notaryList,
                        IniStrings *strings);
@@ -375,8 +444,10 @@ LONG WINAPI SetKeySettings(HWND unused, EngineOptions *engine, FrontEndOptions *
                            RecList *pubRingList, RecList *secRingList, RecList *notaryList,
                            IniStrings *strings);
 
-/* Remembers the last directory of a file dialog. operation: "Encrypt", "Decrypt" or "Key"
- * (exactly; anything else is ignored); saveAs: 0 an open dialog, non-zero a save-as one. */
+/* Remembers the last directory of a file dialog: copies directory (at most 255 characters)
+ * into the IniStrings buffer the matching FrontEndOptions field points to, and writes it
+ * to the settings file. operation: "Encrypt", "Decrypt" or "Key" (exactly; anything else
+ * is ignored); saveAs: 0 an open dialog, non-zero a save-as one. */
 void WINAPI SetDefaultDir(const char *directory, const char *operation, LONG saveAs,
                           FrontEndOptions *frontEnd);
 
@@ -384,7 +455,8 @@ void WINAPI SetDefaultDir(const char *directory, const char *operation, LONG sav
  * The argument is not used. */
 void WINAPI PutTZ2x(LONG unused);
 
-/* Fills the four help paths. The caller cleans up the argument (cdecl). */
+/* Fills the caller's four help paths (from the program's folder that GetIniData found).
+ * The caller cleans up the argument (cdecl). */
 void __cdecl GetHelpFileNames(HelpFileNames *paths);
 
 /* ---- key selection ----
@@ -403,11 +475,23 @@ void __cdecl GetHelpFileNames(HelpFileNames *paths);
  * the selection over at each press of its Fingerprint button, calling the after-callback
  * after each hand-over. Another key selection or an open enumeration brings up the busy
  * prompt first (QEL_KEYSEL_BUSY_CANCELLED when the user cancels it).
+ *
+ * The settings record stays in use after the call: KeySel, StartKeyGroups,
+ * FillListBoxWithGroups and FlagKeyMembers each keep the pointer they were given, and
+ * later key list fills that show groups (FillListBoxWithKeys after a KeySel with
+ * QEL_KEYSEL_SHOW_GROUPS, or after any StartKeyGroups) read the group folder through it.
+ * Pass the program's own long-lived FrontEndOptions, whose GroupDefDir points into its
+ * IniStrings, never a copy on the stack. Every other argument is read during the call
+ * only: KeySel keeps its own copies of the search text, the algorithm list and the signer.
  */
 
-/* Called once per chosen key: non-zero goes on to the next key, 0 stops the hand-over. */
+/* Called once per chosen key, on the calling thread, from inside KeySel (in fingerprint
+ * mode from the dialog's handling of the button): non-zero goes on to the next key, 0
+ * stops the hand-over. keyId and userId are the library's texts, valid until the callback
+ * returns: copy what is kept. When KeySel takes the one usable secret key without a
+ * dialog, the answer changes nothing. */
 typedef LONG (CALLBACK *QelKeySelResultCallback)(const char *keyId, const char *userId);
-/* Called after each hand-over in fingerprint mode. */
+/* Called after each hand-over in fingerprint mode, from the dialog's message handling. */
 typedef void (CALLBACK *QelKeySelAfterCallback)(void);
 
 /* KeySel results */
@@ -443,7 +527,8 @@ typedef void (CALLBACK *QelKeySelAfterCallback)(void);
 /* window owns the messages; searchText (at most 255 characters, NULL or "" for none) filters
  * by user ID substring or key ID for this call only. The flags of the last KeySel choose
  * which revoked, disabled and expired keys are listed; its ring mode, algorithms and signer
- * filter the keys as well. */
+ * filter the keys as well. keyringList is read during the call only; the lines are copies.
+ * QEL_KEYS_LISTED, or QEL_KEYS_RING_NOT_OPENED after a message. */
 LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND shortList,
                                 const KeyringList *keyringList, const char *searchText);
 
@@ -452,12 +537,20 @@ LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND shortList,
  * each 1 to 4, not empty. searchText filters the first list (the search field starts
  * empty); signerKeyId (or NULL) keeps only keys it signed. ideaButton 0 removes the IDEA
  * button; showDetails 0 starts with the short list. options->DisplayFontBold makes the
- * dialog's text bold. */
+ * dialog's text bold; options is kept after the call (see above). title and keyringList
+ * are read until KeySel returns. flags: QEL_KEYSEL_SHOW_* and QEL_KEYSEL_FINGERPRINT;
+ * extraButton: one of QEL_KEYSEL_NO_EXTRA_BUTTON to QEL_KEYSEL_DEFINE_GROUPS_OFF.
+ * Results: QEL_KEYSEL_OK (the chosen keys handed to resultCallback), QEL_KEYSEL_CANCELLED,
+ * QEL_KEYSEL_IDEA_CHOSEN, QEL_KEYSEL_NO_KEY, QEL_KEYSEL_BUSY_CANCELLED,
+ * QEL_KEYSEL_NO_DIALOG, or, checked in this order (after the busy prompt, without a dialog),
+ * QEL_KEYSEL_BAD_RING_MODE, QEL_KEYSEL_MISSING_ARGUMENT, QEL_KEYSEL_NO_KEYRING_PATH,
+ * QEL_KEYSEL_BAD_ALGORITHM. */
 LONG WINAPI KeySel(HWND parent, LONG unused, const char *title, LONG multiSelect, LONG ringMode,
                    const KeyringList *keyringList, const FrontEndOptions *options,
                    const char *searchText, const DWORD *algorithmList, const char *signerKeyId,
                    LONG ideaButton, LONG showDetails, QelKeySelResultCallback resultCallback,
                    LONG flags, LONG extraButton, QelKeySelAfterCallback afterCallback);
+/* KeySel's dialog procedure: not for the program to call (see the top of this file). */
 INT_PTR CALLBACK KeySelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* ---- key groups ----
@@ -472,7 +565,9 @@ INT_PTR CALLBACK KeySelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
  * (QEL_GROUPS_BUSY_CANCELLED when the user cancels it).
  */
 
-/* Called with a group's name after it was saved, or deleted, in the group dialog. */
+/* Called with a group's name after it was saved, or deleted, in the group dialog: on the
+ * calling thread, from the dialog's message handling inside StartKeyGroups. groupName is
+ * the library's text, valid until the callback returns. */
 typedef void (CALLBACK *QelGroupCallback)(const char *groupName);
 
 #define QEL_GROUPS_BUSY_CANCELLED  26   /* the user cancelled the busy prompt */
@@ -490,31 +585,40 @@ typedef void (CALLBACK *QelGroupCallback)(const char *groupName);
 
 /* window and keyringList are not used. searchText (or NULL): only groups whose name holds
  * it, ignoring case. settings->GroupDefDir names the group file's directory; the pointer
- * is kept as the key lists' settings (NULL settings: nothing listed, QEL_GROUPS_NO_FILE). */
+ * is kept as the key lists' settings (NULL settings: nothing listed, QEL_GROUPS_NO_FILE).
+ * Groups that hold an old key are marked so in the group file, which is rewritten then.
+ * QEL_GROUPS_LISTED, or QEL_GROUPS_NO_FILE. */
 LONG WINAPI FillListBoxWithGroups(HWND window, HWND detailsList, HWND shortList,
                                   const KeyringList *keyringList, const char *searchText,
                                   const FrontEndOptions *settings);
 /* key->Data begins with the key's ID text (a record of a key line serves); the first (at
  * most three) characters of status are written over the status of each of its member
- * records, in every group. spare is not used. A NULL key, key->Data, status or settings:
- * QEL_FLAG_UNCHANGED at once. */
+ * records, in every group. key and status are read during the call only; settings is
+ * kept, as for FillListBoxWithGroups. spare is not used. QEL_FLAG_CHANGED,
+ * QEL_FLAG_UNCHANGED, or QEL_GROUPS_BUSY_CANCELLED. A NULL key, key->Data, status or
+ * settings: QEL_FLAG_UNCHANGED at once. */
 LONG WINAPI FlagKeyMembers(const RecNode *key, const char *status, LONG spare,
                            const FrontEndOptions *settings);
 /* The key selection dialog's own on-saved and on-deleted callbacks: its lists are filled
- * again (the fill's result), or the deleted group's line is taken out of them. While no key
- * selection dialog is open they touch no list (AddGroupName gives QEL_KEYS_RING_NOT_OPENED). */
+ * again (the fill's result, QEL_KEYS_LISTED or QEL_KEYS_RING_NOT_OPENED), or the deleted
+ * group's line is taken out of them. While no key selection dialog is open they touch no
+ * list (AddGroupName gives QEL_KEYS_RING_NOT_OPENED). groupName is read during the call. */
 LONG WINAPI AddGroupName(const char *groupName);
 void WINAPI DeleteGroup(const char *groupName);
 /* owner is disabled while the dialog runs. spare is not used. ringMode, keyringList,
  * searchText, algorithmList and signerKeyId choose the keys listed, as for KeySel; they are
- * put back as they were when the dialog closes. onSaved and onDeleted may be NULL. The
+ * put back as they were when the dialog closes. keyringList, algorithmList and
+ * signerKeyId are read until the call returns (not copied); settings is kept, as for
+ * FillListBoxWithGroups. onSaved and onDeleted may be NULL. The
  * call returns as soon as the dialog has closed; a WM_QUIT that arrives meanwhile closes it
  * (without asking to save) and is posted again for the program's own loop. NULL settings:
- * no dialog, QEL_GROUPS_CLOSED. */
+ * no dialog, QEL_GROUPS_CLOSED. Results: QEL_GROUPS_CLOSED, or QEL_GROUPS_BUSY_CANCELLED
+ * (no dialog). */
 LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringList *keyringList,
                            const FrontEndOptions *settings, const char *searchText,
                            const DWORD *algorithmList, const char *signerKeyId,
                            QelGroupCallback onSaved, QelGroupCallback onDeleted);
+/* The group dialog's procedure: not for the program to call (see the top of this file). */
 INT_PTR CALLBACK GroupDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* ---- pass phrases ----
@@ -526,7 +630,14 @@ INT_PTR CALLBACK GroupDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
  * line. Texts are shown as given (line feeds break lines). The buffer is the caller's:
  * bufferSize counts the terminator; *length receives the pass phrase's length. The last
  * argument owns the dialog (may be NULL). The library clears its own copies of a typed
- * pass phrase before it returns; the caller's buffer is the caller's to clear.
+ * pass phrase before it returns; the caller's buffer is the caller's to clear. The texts
+ * shown are read during the call only.
+ *
+ * Results of every pass-phrase call: QEL_PWD_OK (the pass phrase in buffer, its length in
+ * *length), QEL_PWD_CANCELLED (buffer "", *length 0), QEL_PWD_TOO_LONG (nothing copied,
+ * *length the typed length), QEL_PWD_NO_DIALOG; or, checked before any dialog in the
+ * order listed with each call, a missing argument: QEL_PWD_NO_USER_ID,
+ * QEL_PWD_NO_SIGNED_USER_ID, QEL_PWD_NO_FILE_NAME, QEL_PWD_NO_PROMPT, QEL_PWD_NO_BUFFER.
  */
 
 /* Pass-phrase results */
@@ -548,7 +659,9 @@ INT_PTR CALLBACK GroupDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 void WINAPI SetPWColors(COLORREF foreground, COLORREF background, LONG unused3, LONG unused4);
 
 /* One entry. showFlag 0: typed characters show as blanks. firstTry 1: the error line stays
- * empty; any other value shows "Invalid Passphrase. ...". */
+ * empty; any other value shows "Invalid Passphrase. ...". Checks: SignFile and DecryptFile
+ * NO_USER_ID, NO_FILE_NAME, NO_BUFFER; SignKey NO_USER_ID, NO_SIGNED_USER_ID, NO_BUFFER;
+ * IDEADecrypt NO_FILE_NAME, NO_BUFFER; Access NO_USER_ID, NO_BUFFER. */
 LONG WINAPI GetPwdForSignFile(const char *userId, char *buffer, LONG bufferSize, LONG *length,
                               const char *fileName, LONG showFlag, LONG firstTry, HWND owner);
 LONG WINAPI GetPwdForSignKey(const char *userId, char *buffer, LONG bufferSize, LONG *length,
@@ -559,20 +672,26 @@ LONG WINAPI GetIDEADecryptPwd(char *buffer, LONG bufferSize, LONG *length, const
                               LONG showFlag, LONG firstTry, HWND owner);
 LONG WINAPI GetPwdForAccess(const char *userId, char *buffer, LONG bufferSize, LONG *length,
                             LONG showFlag, LONG firstTry, HWND owner);
-/* Either prompt may be NULL (the template's own text stays), not both. */
+/* Either prompt may be NULL (the template's own text stays), not both. Checks:
+ * NO_USER_ID, NO_PROMPT, NO_BUFFER. */
 LONG WINAPI GetPwdForCustom(const char *prompt1, const char *userId, const char *prompt2,
                             char *buffer, LONG bufferSize, LONG *length, LONG showFlag,
                             LONG firstTry, HWND owner);
+/* The one-entry dialogs' procedure: not for the program to call (see the top of this file). */
 INT_PTR CALLBACK CommonDialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-/* Two entries that must match and meet the minimums (0 or below: no minimum). */
+/* Two entries that must match and meet the minimums (0 or below: no minimum). Checks:
+ * IDEAEncrypt NO_FILE_NAME, NO_BUFFER; KeyGen NO_USER_ID, NO_BUFFER. */
 LONG WINAPI GetIDEAEncryptPwd(char *buffer, LONG bufferSize, LONG *length, const char *fileName,
                               LONG showFlag, LONG minLength, LONG minNonLetters, HWND owner);
 LONG WINAPI GetPwdForKeyGen(const char *userId, char *buffer, LONG bufferSize, LONG *length,
                             LONG showFlag, LONG minLength, LONG minNonLetters, HWND owner);
-/* The two-entry runner: uses the owner, show flag and minimums of the last call above. */
+/* The two-entry runner: uses the owner, show flag and minimums of the last call above.
+ * userIdText and fileNameText may be NULL; templateId is one of the two-entry templates.
+ * No checks of its own. */
 LONG WINAPI CommonGetPwdTwice(const char *userIdText, char *buffer, LONG bufferSize, LONG *length,
                               const char *fileNameText, LONG templateId);
+/* The two-entry dialogs' procedure: not for the program to call (see the top of this file). */
 INT_PTR CALLBACK GetKeyTwiceDialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* ---- random bits ----
@@ -582,6 +701,8 @@ INT_PTR CALLBACK GetKeyTwiceDialogBoxProc(HWND dialog, UINT message, WPARAM wPar
  * 0 or less. Key press: (virtual-key code, GetTickCount() / QEL_RAND_TICK_MS, the key data
  * (lParam) in unsigned decimal, its number of digits). Mouse move: (client x | y << 16,
  * GetTickCount() / QEL_RAND_TICK_MS, "", 0). The answer is the number of bits still needed.
+ * The accumulator is called on the calling thread, from the dialog's message handling
+ * inside QELW_Rand_Accum; extra is the library's text, valid until it returns.
  */
 /* An event's time stamp counts ticks of this many milliseconds (the 18.2 a second of the
  * PC's clock), as the program's accumulator expects. */
@@ -594,9 +715,12 @@ typedef LONG (CALLBACK *QelRandAccumulator)(DWORD eventValue, DWORD timeStamp,
 #define QEL_RAND_CANCELLED          1
 #define QEL_RAND_NO_DIALOG        (-1)
 
+/* owner owns the dialog (may be NULL). QEL_RAND_DONE, QEL_RAND_CANCELLED, or
+ * QEL_RAND_NO_DIALOG. */
 LONG WINAPI QELW_Rand_Accum(LONG bitsNeeded, QelRandAccumulator accumulator, HWND owner);
+/* The dialog's procedure, and the window procedures put in place of the edit field's and
+ * of the dialog's own: not for the program to call (see the top of this file). */
 INT_PTR CALLBACK RandomBitsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-/* The window procedures put in place of the edit field's and of the dialog's own. */
 LRESULT CALLBACK SubClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK MiceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -614,6 +738,8 @@ LRESULT CALLBACK MiceProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 #define QEL_ANALYZE_KEY             3   /* a key file or an armoured public key block */
 #define QEL_ANALYZE_CANNOT_READ     4   /* the file cannot be opened, or is empty */
 
+/* One of QEL_ANALYZE_NOTHING to QEL_ANALYZE_CANNOT_READ. The file is opened, read and
+ * closed within the call. */
 LONG WINAPI Analyze(const char *path);
 /* 1 = the file looks like plain text; 0 = it does not, or cannot be opened, or is empty */
 LONG WINAPI IsTextFile(const char *path);

@@ -3,10 +3,6 @@
 #ifndef QEL_RESOURCE_H
 #define QEL_RESOURCE_H
 
-#define QEL_VERSION_MAJOR   1
-#define QEL_VERSION_MINOR   0
-#define QEL_FILE_VERSION_TEXT "1.0.0"
-
 // Pass-phrase templates: pairs of (hidden, shown).
 #define IDD_PWD_ACCESS          208     // private-key access
 #define IDD_PWD_ACCESS_SHOWN    212
