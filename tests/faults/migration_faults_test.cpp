@@ -2,7 +2,6 @@
 // file, through the DLL's GetIniData, with each of the DLL's writes failing in turn: a start
 // whose writes fail leaves no settings file cut short, and the next start converts again
 // and reads the user's values.
-#include <stdio.h>
 #include <gtest/gtest.h>
 #include <string>
 #include "qel_library.h"
@@ -10,13 +9,6 @@
 #include "write_faults.h"
 
 static const char SettingsFile[] = "QELW_32.INI";
-
-// Every write the DLL can make: the migration uses the stream writes, the copy and the
-// profile writes, and none that it does not use may fail unnoticed either.
-static const std::vector<std::string> AllWrites = {
-    "fwrite", "fputs", "fputc", "vfprintf", "fflush", "fclose",
-    "WritePrivateProfileStringA", "CopyFileA", "MoveFileExA",
-};
 
 // The user's values come first and last, with lines between them enough for a settings
 // file of some 900 bytes; each line stays within the 127 characters read at a time.
@@ -28,13 +20,6 @@ static std::string Filler()
     for (int i = 0; i < FILLER_LINES; i++)
         lines += "Filler" + std::to_string(i) + "=" + std::string(FILLER_LENGTH, 'a' + i) + "\n";
     return lines;
-}
-
-// What a walk found, for the record of the test's output.
-static void PrintPoints(const char *operation, FaultPersistence persistence, int points)
-{
-    printf("[ points   ] %s, %s: %d\n", operation,
-           persistence == FAULT_ONCE ? "one call failing" : "every call failing from one on", points);
 }
 
 struct MigrationCase {
@@ -79,7 +64,7 @@ TEST_F(MigrationFaultTest, AFailedConversionIsDoneAgainAtTheNextStart)
         SCOPED_TRACE(c.name);
         for (FaultPersistence persistence : {FAULT_ONCE, FAULT_STAYS}) {
             int points = WalkWriteFaults(
-                QelLibrary(), AllWrites, persistence,
+                QelLibrary(), AllFileWrites, persistence,
                 [&] {
                     RemoveSettingsFiles();
                     WriteWindowsFile(c.file, c.text);
@@ -97,7 +82,7 @@ TEST_F(MigrationFaultTest, AFailedConversionIsDoneAgainAtTheNextStart)
                     EXPECT_EQ(ReadWindowsFile(c.file), c.text) << "the older file stays";
                 });
             EXPECT_GE(points, c.leastPoints);
-            PrintPoints(c.name, persistence, points);
+            PrintWalk(c.name, persistence, points);
         }
     }
 }
@@ -116,7 +101,7 @@ TEST_F(MigrationFaultTest, AFailedOverrideLeavesNoSettingsFileBehind)
     ASSERT_FALSE(expected.empty());
     for (FaultPersistence persistence : {FAULT_ONCE, FAULT_STAYS}) {
         int points = WalkWriteFaults(
-            QelLibrary(), AllWrites, persistence, setup,
+            QelLibrary(), AllFileWrites, persistence, setup,
             [&] {
                 SettingsRecord record;
                 EXPECT_EQ(QEL_INI_FILLED, record.Get());
@@ -128,6 +113,6 @@ TEST_F(MigrationFaultTest, AFailedOverrideLeavesNoSettingsFileBehind)
                 ExpectUsersValues(next);
             });
         EXPECT_GE(points, FILLER_LINES + 2) << "one profile write per entry at least";
-        PrintPoints("the override file", persistence, points);
+        PrintWalk("the override file", persistence, points);
     }
 }

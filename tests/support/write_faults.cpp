@@ -192,6 +192,13 @@ static const struct {
     {Kernel, "MoveFileExA", (void *)&FaultMove},
 };
 
+const std::vector<std::string> AllFileWrites = [] {
+    std::vector<std::string> names;
+    for (const auto &f : Faultable)
+        names.push_back(f.function);
+    return names;
+}();
+
 WriteFaults::WriteFaults(HMODULE module, const std::vector<std::string> &functions, int failAt,
                          FaultPersistence persistence)
 {
@@ -265,4 +272,10 @@ int WalkWriteFaults(HMODULE module, const std::vector<std::string> &functions,
     }
     ADD_FAILURE() << "no run without a failure within " << FAULT_WALK_LIMIT << " calls";
     return -1;
+}
+
+void PrintWalk(const char *operation, FaultPersistence persistence, int points)
+{
+    printf("[ points   ] %s, %s: %d\n", operation,
+           persistence == FAULT_ONCE ? "one call failing" : "every call failing from one on", points);
 }

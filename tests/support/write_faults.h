@@ -48,6 +48,9 @@ private:
     std::vector<std::string> missing_;
 };
 
+// Every function above by name: a walk over them all leaves no write of the module out.
+extern const std::vector<std::string> AllFileWrites;
+
 // The walk: for failAt = 1, 2, ..., setup() (no faults), run() with call failAt failing, then
 // check(failAt, failed) with the faults removed; it ends after the first run in which no call
 // failed (that run is checked too, with failed false). Returns the number of failure points
@@ -58,5 +61,8 @@ int WalkWriteFaults(HMODULE module, const std::vector<std::string> &functions,
                     FaultPersistence persistence, const std::function<void()> &setup,
                     const std::function<void()> &run,
                     const std::function<void(int failAt, bool failed)> &check);
+
+// One line in the test's output with the number of failure points a walk went through.
+void PrintWalk(const char *operation, FaultPersistence persistence, int points);
 
 #endif
