@@ -1,6 +1,10 @@
+#include <time.h>
 #include <memory>
 #include "group_faults.h"
 #include "msgbox_watcher.h"
+#include "test_dates.h"
+
+const std::string FlaggedKey = gb::KeyLine("0xB0B00002", "Bob");
 
 static const char ErrorCaption[] = "Key Group Error";
 // The causes a failed write or move gives for a group file that was not changed.
@@ -8,6 +12,28 @@ static const char *const WriteCauses[] = {
     "Cannot write the temporary group file.",
     "Cannot replace the group file.",
 };
+
+static std::string Key(const char *id, const char *name, const char *status = "   ",
+                       const std::string &expiry = "Never")
+{
+    return gb::KeyLine(id, name, status, expiry);
+}
+
+// Groups enough for a rewrite of some records, one key among them expired yesterday (the
+// fill marks it "exp") and one that FlagKeyMembers is given, in two groups.
+gb::GroupFile SomeGroups()
+{
+    return gb::GroupFile()
+        .Header("Friends")
+        .Key(Key("0xA11CE001", "Alice"))
+        .Key(FlaggedKey)
+        .Key(Key("0x0DD00003", "Expired", "  5", UtcDate(time(NULL) - DAY)))
+        .Header("Work")
+        .Group("Friends")
+        .Key(FlaggedKey)
+        .Continuation("Bob at work")
+        .Header("Empty");
+}
 
 static HWND MakeList()
 {
@@ -65,7 +91,8 @@ static void ExpectFailureTold(const std::vector<SeenBox> &boxes, const std::stri
     EXPECT_TRUE(known) << "the box says: " << boxes[0].text;
 }
 
-void GroupFaultsTest::WalkRewrite(HMODULE module, const gb::GroupFile &before, const GroupRewrite &op)
+void GroupFaultsTest::WalkRewrite(HMODULE module, const std::vector<std::string> &writes,
+                                  const gb::GroupFile &before, const GroupRewrite &op)
 {
     SCOPED_TRACE(op.name);
     std::unique_ptr<MessageBoxWatcher> boxes;
@@ -83,7 +110,7 @@ void GroupFaultsTest::WalkRewrite(HMODULE module, const gb::GroupFile &before, c
     for (FaultPersistence persistence : {FAULT_ONCE, FAULT_STAYS}) {
         std::string outcome;
         int points = WalkWriteFaults(
-            module, AllFileWrites, persistence, setup, [&] { outcome = op.run(); },
+            module, writes, persistence, setup, [&] { outcome = op.run(); },
             [&](int, bool failed) {
                 std::string bytes = ReadWholeFile(GroupFilePath());
                 EXPECT_EQ(GetFileAttributesA(TempFilePath().c_str()), INVALID_FILE_ATTRIBUTES)

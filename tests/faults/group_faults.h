@@ -36,11 +36,12 @@ protected:
     std::string WriteGroupFile(const gb::GroupFile &file) const;  // its bytes
 
     // Runs the operation on the group file `before` once with no fault and then with each of
-    // the module's writes failing in turn (once, and from there on), and checks after each
+    // the module's calls of `writes` (names of WriteFaults) failing in turn (once, and from there on), and checks after each
     // run: the group file holds its old bytes or the whole new content of the run without
     // faults; the temporary file is gone; a run that changed the file gave back and showed
     // what the run without faults did, one that did not failed as op.told says.
-    void WalkRewrite(HMODULE module, const gb::GroupFile &before, const GroupRewrite &op);
+    void WalkRewrite(HMODULE module, const std::vector<std::string> &writes, const gb::GroupFile &before,
+                     const GroupRewrite &op);
 
     TempDir dir;
     FrontEndOptions options = {};
@@ -49,6 +50,11 @@ protected:
 private:
     std::string dirText_;
 };
+
+// Groups enough for a rewrite of some records: one key expired yesterday (the group list
+// fill marks it "exp"), FlaggedKey in two of them, and a group "Friends" that the others hold.
+gb::GroupFile SomeGroups();
+extern const std::string FlaggedKey;
 
 // The lines of a list box, one per line, for an operation's outcome.
 std::string ListText(HWND list);
