@@ -7,6 +7,7 @@
 // analysed file (tests/analyze export_test).
 #include "group_faults.h"
 #include "held_table.h"
+#include "file_holder.h"
 #include "keyring_builder.h"
 #include "settings_fixture.h"
 
@@ -129,4 +130,40 @@ TEST_F(HeldFilesTest, AnalysedFiles)
          [&] { return std::to_string(IsTextFile(path.c_str())); }, "0", {}, {path}},
     };
     CheckHeldOpens(rows);
+}
+
+// The 16-bit settings file is copied by the system, not opened by the library: another
+// task holding it brings no prompt. A writer that shares nothing stops the copy, and no
+// settings file is made, so the next start, once the other task let go, copies it; one
+// that shares everything lets it be copied at once.
+TEST_F(HeldFilesTest, The16BitSettingsFileIsCopiedOnceFree)
+{
+    static const char Old16[] = "[QEL]\r\nCertDepth=7\r\n[QELW]\r\nMinLength=13\r\n";
+    const struct {
+        const char *name;
+        FileHolder::Sharing sharing;
+        bool copiedWhileHeld;
+    } cases[] = {
+        {"a writer", FileHolder::ShareNothing, false},
+        {"a writer that shares everything", FileHolder::ShareAll, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RemoveSettingsFiles();
+        WriteWindowsFile("qelw_16.ini", Old16);
+        {
+            FileHolder holder(WindowsFile("qelw_16.ini"), FileHolder::Writing, c.sharing);
+            ASSERT_TRUE(holder.Holding());
+            MessageBoxWatcher boxes;
+            SettingsRecord record;
+            EXPECT_EQ(record.Get(), QEL_INI_FILLED);
+            EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
+            EXPECT_EQ(ReadWindowsFile("QELW_32.INI"), c.copiedWhileHeld ? Old16 : "");
+            EXPECT_EQ(WindowsFileExists("QELW_32.INI"), c.copiedWhileHeld);
+        }
+        SettingsRecord next;
+        EXPECT_EQ(next.Get(), QEL_INI_FILLED);
+        EXPECT_EQ(ReadWindowsFile("QELW_32.INI"), Old16);
+        EXPECT_EQ(next.engine.CertDepth, 7);
+    }
 }
