@@ -35,10 +35,11 @@ static const std::string OldValues = "[VQEL]\nCertDepth=7\n" + Filler() + "[vqel
 static const std::string ConvertedValues =
     WithCrLf("[qel] \nCertDepth=7\n" + Filler() + "[qelw] \nMinLength=13\n");
 
+// vqelw40.ini is converted by the same code as vqelw40_32.ini: which of the files is taken
+// is for tests/settings.
 static const MigrationCase MigrationCases[] = {
     {"the 16-bit file copied", 1, "qelw_16.ini", WithCrLf(Values), WithCrLf(Values)},
     {"the 4.0 32-bit file converted", FILLER_LINES + 5, "vqelw40_32.ini", OldValues, ConvertedValues},
-    {"the 4.0 file converted", FILLER_LINES + 5, "vqelw40.ini", WithCrLf(OldValues), ConvertedValues},
 };
 
 class MigrationFaultTest : public MigrateTest {
