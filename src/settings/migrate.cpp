@@ -104,8 +104,10 @@ const char *ApplyOverrideFile(void)
     // attributes go back (what this call returns tells nothing: some platforms always
     // return 0 for it)
     WritePrivateProfileStringA(NULL, NULL, NULL, settingsPath);
+    // a file that was there takes the override again at the next start; one that the
+    // override made but could not finish goes
     if (existed)
-        SetFileAttributesA(settingsPath, attributes);  // applied again at the next start
+        SetFileAttributesA(settingsPath, attributes);
     else if (failed)
         RemoveUnfinishedFile(settingsPath);
     return lastSection;
