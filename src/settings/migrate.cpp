@@ -45,24 +45,36 @@ static bool FileExists(const char *path)
     return _access(path, 0) == 0;
 }
 
+// A settings file that was not written whole goes: as long as one exists it is read as it
+// is and the older settings are never converted again, so the next start must find none.
+static void RemoveUnfinishedFile(const char *path)
+{
+    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);  // a copy takes a read-only attribute along
+    DeleteFileA(path);
+}
+
 // ---- the override file -----------------------------------------------------------------
 
 // Every entry of [QEL] and [QELW] into the same section of the settings file; any other
 // header stops the copying until the next [QEL] or [QELW]. Returns the section of the
-// last header.
-static const char *CopyOverrideEntries(FILE *file, const char *settingsPath)
+// last header; *failed tells whether a value could not be written. A deletion is not
+// checked: deleting a key that is not there fails too, and harms nothing.
+static const char *CopyOverrideEntries(FILE *file, const char *settingsPath, bool *failed)
 {
     const char *section = "";
     char line[INI_LINE_SIZE];
     OverrideLine parsed;
+    *failed = false;
     while (fgets(line, sizeof line, file)) {
         ParseOverrideLine(line, &parsed);
         if (parsed.kind == OVERRIDE_HEADER)
             section = parsed.section;
-        else if (parsed.kind == OVERRIDE_ENTRY && section[0] != '\0')
-            WritePrivateProfileStringA(section, parsed.key,
-                                       parsed.value[0] != '\0' ? parsed.value : NULL,  // delete
-                                       settingsPath);
+        else if (parsed.kind != OVERRIDE_ENTRY || section[0] == '\0')
+            continue;
+        else if (parsed.value[0] == '\0')
+            WritePrivateProfileStringA(section, parsed.key, NULL, settingsPath);  // delete
+        else if (!WritePrivateProfileStringA(section, parsed.key, parsed.value, settingsPath))
+            *failed = true;
     }
     return section;
 }
@@ -85,13 +97,19 @@ const char *ApplyOverrideFile(void)
     if (existed)
         SetFileAttributesA(settingsPath, FILE_ATTRIBUTE_NORMAL);
 
-    const char *lastSection = CopyOverrideEntries(file, settingsPath);
+    bool failed;
+    const char *lastSection = CopyOverrideEntries(file, settingsPath, &failed);
     fclose(file);
     // the platform may hold the changes in its cached copy: write them before the
-    // attributes go back
+    // attributes go back (what this call returns tells nothing: some platforms always
+    // return 0 for it)
     WritePrivateProfileStringA(NULL, NULL, NULL, settingsPath);
+    // a file that was there takes the override again at the next start; one that the
+    // override made but could not finish goes
     if (existed)
         SetFileAttributesA(settingsPath, attributes);
+    else if (failed)
+        RemoveUnfinishedFile(settingsPath);
     return lastSection;
 }
 
@@ -101,8 +119,10 @@ const char *ApplyOverrideFile(void)
 // since the settings file must take what the user saves.
 static void CopyOldSettingsFile(const char *oldPath, const char *newPath)
 {
-    if (!CopyFileA(oldPath, newPath, FALSE))
+    if (!CopyFileA(oldPath, newPath, FALSE)) {
+        RemoveUnfinishedFile(newPath);  // a copy cut short may be left behind
         return;
+    }
     DWORD attributes = GetFileAttributesA(newPath);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributesA(newPath, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY);
@@ -144,11 +164,17 @@ bool ConvertOldSettingsFile(const char *oldPath, const char *newPath)
         return false;
     }
     char line[INI_LINE_SIZE];
-    while (fgets(line, sizeof line, oldFile)) {
+    bool copied = true;
+    while (copied && fgets(line, sizeof line, oldFile)) {
         RenameOldSectionHeader(line);
-        fputs(line, newFile);
+        copied = fputs(line, newFile) >= 0;
     }
+    copied = copied && !ferror(oldFile);  // a failed read ends the copy as early as a write
     fclose(oldFile);
-    fclose(newFile);
+    // the close writes what is still buffered: it fails as a write does
+    if (fclose(newFile) != 0 || !copied) {
+        RemoveUnfinishedFile(newPath);
+        return false;
+    }
     return true;
 }
