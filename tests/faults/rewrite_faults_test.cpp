@@ -4,7 +4,9 @@
 // expansion of chosen groups open, held by another task.
 #include "file_holder.h"
 #include "group_faults.h"
-#include "groups/groups.h"
+#include "groups/group_paths.h"
+#include "groups/group_store.h"
+#include "groups/selected_keys.h"
 #include "held_table.h"
 
 // The writes a group file rewrite makes: the records, then the flush, the close and the
@@ -29,14 +31,14 @@ static std::string RunGroupCommand(GroupCommand command, const FrontEndOptions *
                                    HWND shortList)
 {
     BuildGroupFilePaths(options);
+    const ListPair lists = {{details, shortList}};
     RecList list = {};
     StartList(&list, 1024);
     std::string outcome;
     char name[GROUP_NAME_MAX + 1] = "";
     switch (command) {
     case SAVE_NEW_GROUP:
-        outcome = std::to_string(SaveGroup(NULL, "New", (LONG)SendMessageA(shortList, LB_GETCOUNT, 0, 0),
-                                           details, shortList));
+        outcome = std::to_string(SaveGroup(NULL, "New", (LONG)SendMessageA(shortList, LB_GETCOUNT, 0, 0), lists));
         break;
     case REMOVE_FRIENDS:
         AddRecAtTail(&list, "Friends", sizeof "Friends");
@@ -45,12 +47,12 @@ static std::string RunGroupCommand(GroupCommand command, const FrontEndOptions *
     case LOAD_FRIENDS:
         SendMessageA(details, LB_RESETCONTENT, 0, 0);
         SendMessageA(shortList, LB_RESETCONTENT, 0, 0);
-        outcome = std::to_string(LoadGroup(gb::ShortGroupLine("Friends").c_str(), details, shortList, name,
+        outcome = std::to_string(LoadGroup(gb::ShortGroupLine("Friends").c_str(), lists, name,
                                            sizeof name)) +
                   " " + name + "\n" + Listed(details) + Listed(shortList);
         break;
     case CONFIRM_CHOSEN:
-        outcome = std::to_string(GetSelectedKeys(details, shortList, true, options, &list)) + "\n";
+        outcome = std::to_string(GetSelectedKeys(lists, FORM_DETAILS, options, &list)) + "\n";
         for (const RecNode *node = list.Recs.First; node; node = node->Next)
             outcome += std::string(node->Data) + "\n";
         break;
