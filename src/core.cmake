@@ -7,6 +7,7 @@
 # and fuzz/CMakeLists.txt both make their library target from it with qel_core_library.
 set(QEL_CORE_SOURCES
     common/reclist.cpp
+    common/rectree.cpp
     common/trace.cpp
     common/clock.cpp
     keyring/packet_stream.cpp
