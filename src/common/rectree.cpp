@@ -3,8 +3,8 @@
 // bytes of a record only, so it may find a record that merely begins with it.
 //
 // Balance needs no field in the node (the RecNode layout is the main program's too): this
-// is a scapegoat tree. When an addition lands deeper than DepthBound of the list's record
-// count, the lowest ancestor on its way down whose subtree reaches deeper than its own size
+// is a scapegoat tree. When an addition lands deeper than the list's record count allows
+// (TooDeep), the lowest ancestor on its way down whose subtree reaches deeper than its own size
 // allows is rebuilt, in place, into a complete tree; that brings every record back within
 // the bound. The chain's record count stands in for the tree's size: it is never smaller,
 // and it never drops until FreeList, so the bound only grows, and the rebuilt ancestor is
@@ -38,15 +38,20 @@ static int CompareWhole(const void *key, LONG k, const RecNode *node)
     return k < node->Size ? -1 : k > node->Size ? 1 : 0;
 }
 
-// The depth the tree may reach while the list holds n records: how many times n can be cut
-// to two thirds (rounding down) before it reaches 1. At most log_{3/2} n (51 for 2^31 - 1)
-// and at least log2 n, the depth of a complete tree of n records.
-static int DepthBound(LONG n)
+// Whether a record at this depth lies deeper than the tree of a list of n records may reach.
+// Depth 1 takes at least 2 records and each level more half as many again (rounded up), so
+// depth d takes about (3/2)^d: the tree stays within log_{3/2} n (51 for 2^31 - 1 records)
+// and never below log2 n, the depth of a complete tree. The loop stops at the first level
+// that n does not reach, so that it costs about log n steps and no division.
+static bool TooDeep(int depth, LONG n)
 {
-    int depth = 0;
-    for (; n > 1; n -= n / 3 + (n % 3 != 0))  // n - ceil(n / 3): two thirds, rounded down
-        depth++;
-    return depth;
+    long long least = 1;  // the fewest records that allow depth d
+    for (int d = 0; d < depth; d++) {
+        least += (least + 1) / 2;
+        if (least > n)
+            return true;
+    }
+    return false;
 }
 
 // ---- searching ----
@@ -244,7 +249,7 @@ static void RebuildScapegoat(const TreeDescent *descent)
         RecNode *node = *descent->links[i];
         RecNode *other = descent->links[i + 1] == &node->Less ? node->Greater : node->Less;
         size += 1 + TreeSize(other);
-        if (depth - i > DepthBound(size)) {
+        if (TooDeep(depth - i, size)) {
             Rebuild(descent->links[i]);
             return;
         }
@@ -255,6 +260,6 @@ void TreeHang(RecList *list, const TreeDescent *descent, RecNode *record)
 {
     *descent->end = record;
     // a way down longer than the links kept comes only from a tree made by hand: left alone
-    if (descent->depth > DepthBound(list->Recs.Count) && descent->depth < TREE_PATH_LINKS)
+    if (TooDeep(descent->depth, list->Recs.Count) && descent->depth < TREE_PATH_LINKS)
         RebuildScapegoat(descent);
 }

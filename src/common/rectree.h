@@ -8,7 +8,7 @@
 #include "qelw2x_32.h"
 
 // The links a search keeps: the tree of a list of 2^31 - 1 records is at most 51 deep, and a
-// record added to it at most 52 until the rebuild (see DepthBound in rectree.cpp).
+// record added to it at most 52 until the rebuild (see TooDeep in rectree.cpp).
 enum { TREE_PATH_LINKS = 64 };
 
 // Where a search went: the links it passed, so that an addition can find its way back up.
