@@ -189,10 +189,10 @@ TEST_F(RecListTest, AKeyFindsTheEarliestRecordThatBeginsWithItBeforeAndAfterRebu
         };
         for (const std::string &record : c.records)
             add(record);
-        // every start of every record, as a key without terminator
+        // every start of every record, as a key without terminator (the empty key too)
         std::map<std::string, RecNode *> earliest;
         for (RecNode *node : added)
-            for (LONG k = 1; k <= node->Size; k++)
+            for (LONG k = 0; k <= node->Size; k++)
                 earliest.insert({std::string(node->Data, (size_t)k), node});
 
         auto checkKeys = [&](const char *when) {
