@@ -1,8 +1,11 @@
 // Runs a record list through a sequence of operations read from the input and checks it
 // against a plain model after every step: the count and the chain, walks in both
-// directions (and that they end), and that every key FindAddTail took is found again.
+// directions (and that they end), that every key FindAddTail took is found again, that a
+// key finds the earliest added tree record that begins with it, and that the search tree
+// stays within its depth bound.
 //
 // Input: two bytes of block size, then operations, each an opcode byte and its operands.
+#include <math.h>
 #include <string.h>
 #include <list>
 #include <map>
@@ -108,8 +111,10 @@ public:
 
         for (const auto &k : found_)
             Find(k.first, false);
-        FUZZ_CHECK(CountTree(list_.Recs.Root) == treeSize_, "the tree holds %zu records, model %zu",
-                   CountTree(list_.Recs.Root), treeSize_);
+        TreeSize tree = MeasureTree(list_.Recs.Root);
+        FUZZ_CHECK(tree.records == treeSize_, "the tree holds %zu records, model %zu", tree.records, treeSize_);
+        FUZZ_CHECK(tree.depth <= DepthLimit(RecCount(&list_)), "the tree is %d deep with %d records, limit %d",
+                   tree.depth, (int)RecCount(&list_), DepthLimit(RecCount(&list_)));
     }
 
 private:
@@ -234,11 +239,23 @@ private:
             FUZZ_CHECK((r == QEL_LIST_FOUND) == (names_.count(key) == 1), "name lookup gave %d", (int)r);
     }
 
-    // A found record starts with the key (the key never runs on past it).
+    // A found record starts with the key (the key never runs on past it), and of the tree
+    // records that do, it is the one added first, whatever rebuilds the tree has been through.
     void CheckMatch(const std::string &key, const RecNode *node)
     {
         FUZZ_CHECK(node->Size >= (LONG)key.size() && memcmp(node->Data, key.data(), key.size()) == 0,
                    "a record of %d bytes matched a key of %zu", (int)node->Size, key.size());
+        FUZZ_CHECK(node == Earliest(key), "a key of %zu bytes found a record added later than another", key.size());
+    }
+
+    // The first tree record on the chain (where they stay in the order added) that begins
+    // with the key.
+    const RecNode *Earliest(const std::string &key) const
+    {
+        for (const ModelRec &m : chain_)
+            if (m.inTree && m.bytes.compare(0, key.size(), key) == 0)
+                return m.node;
+        return NULL;
     }
 
     void Next()
@@ -298,23 +315,33 @@ private:
         it->bytes[at] = (char)value;
     }
 
-    static size_t CountTree(const RecNode *root)
+    struct TreeSize {
+        size_t records;
+        int depth;  // of the deepest record, the root at 0
+    };
+
+    static TreeSize MeasureTree(const RecNode *root)
     {
-        size_t n = 0;
-        std::list<const RecNode *> todo;
+        TreeSize size = {0, 0};
+        std::list<std::pair<const RecNode *, int>> todo;
         if (root)
-            todo.push_back(root);
+            todo.push_back({root, 0});
         while (!todo.empty()) {
-            const RecNode *node = todo.front();
+            const RecNode *node = todo.front().first;
+            int depth = todo.front().second;
             todo.pop_front();
-            n++;
+            size.records++;
+            size.depth = depth > size.depth ? depth : size.depth;
             if (node->Less)
-                todo.push_back(node->Less);
+                todo.push_back({node->Less, depth + 1});
             if (node->Greater)
-                todo.push_back(node->Greater);
+                todo.push_back({node->Greater, depth + 1});
         }
-        return n;
+        return size;
     }
+
+    // The depth the tree may reach while the list holds n records: log_{3/2} n.
+    static int DepthLimit(LONG n) { return n > 1 ? (int)floor(log((double)n) / log(1.5)) : 0; }
 
     FuzzInput &in_;
     RecList list_ = {};

@@ -175,6 +175,36 @@ static void RecListSeeds()
     Put(raw, ADD_TAIL, std::string("ab\0", 3));
     raw.insert(raw.end(), {RESTART_LIST, 0x04, 0x00, FIND_ADD_RAW, 0, CHECK_ALL});
     Write("reclist", "raw-keys", raw);
+
+    // names in sorted order: the tree is rebuilt again and again
+    Bytes sorted = {0x04, 0x00};
+    for (int i = 0; i < 200; i++) {
+        char name[8];
+        snprintf(name, sizeof name, "n%03d", i);
+        Put(sorted, FIND_ADD_NAME, name);
+        if (i % 50 == 49)
+            sorted.push_back(CHECK_ALL);
+    }
+    Put(sorted, FIND_RAW, "n1");
+    Write("reclist", "sorted-names", sorted);
+
+    // keys that several records begin with, looked up before and after rebuilds around them
+    Bytes prefixes = {0x04, 0x00};
+    for (const std::string &s : {std::string("abcd\0", 5), std::string("ab\0", 3), std::string("abx"),
+                                 std::string("abc\0", 4)})
+        Put(prefixes, FIND_ADD_RAW, s);
+    for (const char *s : {"ab", "a", "abc", "abx"})
+        Put(prefixes, FIND_RAW, s);
+    for (const char *format : {"aa%03d", "ab%03d", "ac%03d"})
+        for (int i = 0; i < 60; i++) {
+            char name[8];
+            snprintf(name, sizeof name, format, i);
+            Put(prefixes, FIND_ADD_NAME, name);
+        }
+    for (const char *s : {"ab", "a", "abc", "abx"})
+        Put(prefixes, FIND_RAW, s);
+    prefixes.push_back(CHECK_ALL);
+    Write("reclist", "prefix-rebuilds", prefixes);
 }
 
 // ---- file type analysis ----

@@ -8,6 +8,7 @@
 set(QEL_CORE_SOURCES
     common/alloc.cpp
     common/reclist.cpp
+    common/rectree.cpp
     common/trace.cpp
     common/clock.cpp
     keyring/packet_stream.cpp

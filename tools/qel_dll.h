@@ -24,6 +24,7 @@
     X(RecCount)             \
     X(SetFirstLastFlag)     \
     X(NextRec)              \
+    X(FindAddTail)          \
     X(GetIniData)           \
     X(Analyze)              \
     X(IsTextFile)           \

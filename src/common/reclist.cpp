@@ -1,6 +1,7 @@
-// The record list: byte-string records on a doubly linked chain, some of them also in an
-// unbalanced search tree, carved from large blocks so that a record costs no allocation
-// of its own. Records are never removed one by one; FreeList releases the blocks.
+// The record list: byte-string records on a doubly linked chain, some of them also in a
+// search tree, carved from large blocks so that a record costs no allocation of its own.
+// Records are never removed one by one; FreeList releases the blocks. The tree itself lives
+// in rectree.cpp.
 //
 // A block of B bytes is a header (on Blocks), a free-chunk header (on FreeChunks) and the
 // free space. Records are carved from the end of a chunk's free space backwards, each a
@@ -10,6 +11,7 @@
 #include "common/alloc.h"
 #include "qelw2x_32.h"
 #include "common/notify.h"
+#include "common/rectree.h"
 
 // H, the size of a node header.
 static const LONG ListHeaderSize = (LONG)sizeof(RecNode);
@@ -120,33 +122,6 @@ static LONG AddRecord(RecList *list, const void *rec, LONG n, int atHead)
     return QEL_LIST_ADDED;
 }
 
-// Compares a key with the start of a record like memcmp, but never past the record's own
-// bytes: a key that runs on beyond an equal record compares greater, as strcmp would.
-static int CompareKey(const void *key, LONG k, const RecNode *node)
-{
-    if (k <= 0)
-        return 0;
-    LONG common = k < node->Size ? k : node->Size;
-    int c = memcmp(key, node->Data, (size_t)common);
-    if (c != 0 || k <= node->Size)
-        return c;
-    return 1;
-}
-
-// The link at which the key sits or would be hung; a loop, so that a tree that degenerated
-// into a chain (names added in sorted order) costs no stack.
-static RecNode **FindLink(RecList *list, const void *key, LONG k)
-{
-    RecNode **link = &list->Recs.Root;
-    while (*link) {
-        int c = CompareKey(key, k, *link);
-        if (c == 0)
-            break;
-        link = c > 0 ? &(*link)->Greater : &(*link)->Less;
-    }
-    return link;
-}
-
 static LONG Reached(RecNode *node, RecNode **cursor, char **data)
 {
     *cursor = node;
@@ -234,7 +209,8 @@ LONG WINAPI PrevRec(RecList *list, RecNode **cursor, char **data)
 LONG WINAPI FindRec(RecList *list, const void *key, LONG k, RecNode **node, char **data)
 {
     CheckStarted(list, "FindRec() for unstarted list.");
-    RecNode *found = *FindLink(list, key, k);
+    TreeDescent descent;
+    RecNode *found = TreeMatch(list, key, k, &descent);
     Reached(found, node, data);
     return found ? QEL_LIST_FOUND : QEL_LIST_NOT_FOUND;
 }
@@ -242,9 +218,9 @@ LONG WINAPI FindRec(RecList *list, const void *key, LONG k, RecNode **node, char
 LONG WINAPI FindAddTail(RecList *list, const void *key, LONG k, RecNode **node, char **data)
 {
     CheckStarted(list, "FindAddTail() for unstarted list.");
-    RecNode **link = FindLink(list, key, k);
-    if (*link) {
-        Reached(*link, node, data);
+    TreeDescent descent;
+    if (RecNode *found = TreeMatch(list, key, k, &descent)) {
+        Reached(found, node, data);
         return QEL_LIST_FOUND;
     }
     RecNode *last = list->Recs.Last;
@@ -252,8 +228,8 @@ LONG WINAPI FindAddTail(RecList *list, const void *key, LONG k, RecNode **node, 
         Reached(NULL, node, data);
         return LIST_NOT_ADDED;  // so nothing joins the tree
     }
-    *link = list->Recs.Last;
-    Reached(*link, node, data);
+    TreeHang(list, &descent, list->Recs.Last);
+    Reached(list->Recs.Last, node, data);
     return QEL_LIST_APPENDED;
 }
 

@@ -1,7 +1,7 @@
 // A set of names, each with a number, in one malloc'd block: open addressing on a hash of
-// the whole text. Lookups and insertions cost the same whatever order the names arrive in,
-// where the record list's unbalanced search tree turns into a chain for names added in
-// sorted order ("g00001", "g00002", ...). The table does not own the names: they must stay
+// the whole text. Lookups and insertions cost the same whatever order the names arrive in
+// ("g00001", "g00002", ...), a hash and about one comparison each, where the record list's
+// search tree compares about log n times. The table does not own the names: they must stay
 // in place, unchanged, while it is used.
 #ifndef QEL_GROUPS_NAME_TABLE_H
 #define QEL_GROUPS_NAME_TABLE_H

@@ -1,5 +1,5 @@
-// The search tree: lookup and lookup-or-append, how keys compare, and trees that
-// degenerated into a chain.
+// The search tree: lookup and lookup-or-append, how keys compare, and names added in
+// sorted order.
 #include <stdio.h>
 #include <string.h>
 #include <algorithm>
@@ -152,9 +152,10 @@ TEST_F(RecListTest, AnEmptyKeyIsNotAppended)
     EXPECT_EQ(list.Recs.Root, nullptr);
 }
 
-// Names added in sorted order make the tree one long chain; adding and finding them must
-// not depend on the depth of the tree. It runs on a thread with a small stack (Wine gives
-// a thread at least 1 MB, still less than a descent by recursion would take).
+// Names added in sorted order would make a tree that is never rebuilt one long chain; adding
+// and finding them, and the rebuilds, must take no stack in proportion to the names. It runs
+// on a thread with a small stack (Wine gives a thread at least 1 MB, still less than a
+// descent by recursion through such a chain would take).
 struct SortedNamesRun {
     RecList *list;
     int count;

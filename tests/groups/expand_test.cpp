@@ -136,7 +136,7 @@ static std::string ChainName(int i)
     return name;
 }
 // Key IDs in no order (an odd multiplier mod 2^32 gives each its own), as real ones are:
-// the selected-keys list finds duplicates in an unbalanced tree.
+// the selected-keys list finds duplicates in its search tree.
 static std::string ChainKey(int i)
 {
     return gb::KeyLine(gb::KeyIdText(0x9E3779B1u * (uint32_t)(i + 1)), "member of " + ChainName(i));
