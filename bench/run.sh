@@ -7,8 +7,8 @@
 # Makes the keyrings in bench/data/ when they are missing (make-keyrings.sh),
 # configures and builds the DLL and the bench program when needed, runs the bench once per
 # keyring in the build's Wine prefix and ends with a table. The target: at 100,000 keys,
-# CountKeys and the walk each take at most 10 times the plain read, and the process's peak
-# memory is the same whatever the keyring's size.
+# CountKeys and the walk each take at most 4 times the plain read (target_ratio), and the
+# process's peak memory is the same whatever the keyring's size.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +16,7 @@ build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
 data=$root/bench/data
 repeat=${QEL_BENCH_REPEAT:-5}
 sizes=(1000 10000 100000)
+target_ratio=4  # the most CountKeys and the walk may take, in plain reads of the same file
 
 # ---- the keyrings ----
 bash "$root/bench/make-keyrings.sh"
@@ -49,9 +50,10 @@ done
 IFS=$'\t' read -r keys _ _ _ countx _ walkx _ wsLarge _ pvLarge <<<"${rows[-1]}"
 IFS=$'\t' read -r _ _ _ _ _ _ _ _ wsSmall _ pvSmall <<<"${rows[0]}"
 echo
-awk -v n="$keys" -v c="$countx" -v w="$walkx" -v ws="$((wsLarge - wsSmall))" -v pv="$((pvLarge - pvSmall))" 'BEGIN {
-    printf "at %s keys: CountKeys %.1fx (%s), walk %.1fx (%s) the floor; target at most 10x\n", n,
-        c, c <= 10 ? "met" : "MISSED", w, w <= 10 ? "met" : "MISSED"
+awk -v n="$keys" -v c="$countx" -v w="$walkx" -v t="$target_ratio" -v ws="$((wsLarge - wsSmall))" \
+    -v pv="$((pvLarge - pvSmall))" 'BEGIN {
+    printf "at %s keys: CountKeys %.1fx (%s), walk %.1fx (%s) the floor; target at most %sx\n", n,
+        c, c <= t ? "met" : "MISSED", w, w <= t ? "met" : "MISSED", t
     printf "memory, largest keyring against smallest: peak working set %+d KiB, peak private %+d KiB (%s)\n",
         ws, pv, (ws < 1024 && pv < 1024) ? "flat" : "GROWS"
 }'

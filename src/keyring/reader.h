@@ -18,6 +18,7 @@
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 #include "qelw2x_32.h"
 
 // The reader's results are the keyring exports' result codes, handed on unchanged.
@@ -78,10 +79,17 @@ struct SigRec {
 
 struct UserIdRec {
     char Text[QEL_USER_ID_TEXT_SIZE];
+    uint32_t Kept;              // bytes of Text read from the file; Text[Kept] is 0
     uint32_t Trust;
     SigRec *Sigs;
     UserIdRec *NextUserId;
 };
+
+// The key ID and date texts the reader makes are empty or of this length ("0x" and eight
+// digits, "yyyy/mm/dd").
+enum { KEY_FIELD_TEXT_LENGTH = 10 };
+static_assert(KEY_FIELD_TEXT_LENGTH < QEL_KEY_ID_TEXT_SIZE, "key ID text");
+static_assert(KEY_FIELD_TEXT_LENGTH < QEL_DATE_TEXT_SIZE, "date text");
 
 // The current key. Body holds the key packet's body (bytes past BodyLength read as 0).
 struct KeyRecord {
@@ -133,6 +141,19 @@ int ReadNextKey(void);
 int ReadNextMatchingKey(void);
 void FreeKey(void);
 int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits);
+
+// CopyText of a key ID or date text the reader made (KeyRec.KeyId, KeyRec.Created) into a
+// buffer of its size, without measuring it: its length is 0 or KEY_FIELD_TEXT_LENGTH.
+inline void CopyKeyFieldText(char *to, const char *from)
+{
+    if (from[0])
+        memcpy(to, from, KEY_FIELD_TEXT_LENGTH + 1);
+    else
+        to[0] = '\0';
+}
+
+// CopyText of a user ID's text into a buffer of QEL_USER_ID_TEXT_SIZE.
+void CopyUserIdText(char *to, const UserIdRec *uid);
 
 // The current key's creation time and validity period, from its body (0 where it is short).
 uint32_t KeyCreationTime(void);
