@@ -93,7 +93,7 @@ static void MakeLineTexts(void)
     LineTexts.expiry[0] = '\0';
     LineTexts.usage[0] = '\0';
     FormatKeyStatus(LineTexts.status, LineTexts.usage, LineTexts.expiry);
-    LineTexts.expiryLength = (uint32_t)strlen(LineTexts.expiry);
+    LineTexts.expiryLength = (uint32_t)strnlen(LineTexts.expiry, sizeof LineTexts.expiry);
     LineTexts.algorithm = AlgorithmOfUsage(LineTexts.usage);
     LineTexts.validityDays = KeyValidityDays();
     LineTexts.keySerial = ReaderState.KeySerial;
@@ -123,7 +123,7 @@ LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits,
                              char *expiry, LONG *validityDays, LONG *algorithmCode, char *usage,
                              char *status)
 {
-    SetSearchText("");
+    ReaderState.Filters.SearchText[0] = '\0';  // SetSearchText(""), in place: it runs for every line
     ReaderState.Filters.SignerKeyId = NULL;
     int32_t keyBits = 0;
     int r = NextUserIdLine(userId, keyId, created, &keyBits);

@@ -41,11 +41,7 @@ bool KeyringStreamOpen(void)
 
 void SetSearchText(const char *text)
 {
-    if (!text || !*text) {  // each line of a walk clears it
-        ReaderState.Filters.SearchText[0] = '\0';
-        return;
-    }
-    CopyText(ReaderState.Filters.SearchText, text, sizeof ReaderState.Filters.SearchText);
+    CopyText(ReaderState.Filters.SearchText, text ? text : "", sizeof ReaderState.Filters.SearchText);
 }
 
 // Bits 2 to 5 only, on purpose: bits 6 and 7 are not looked at, so every tag reads as one
