@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keyring reading benchmark: CountKeys and a full KeySelGetNextKey walk against a plain read
-# of the same file, for keyrings of 1,000, 10,000 and 100,000 keys.
+# of the same file, for keyrings of 1,000, 10,000 and 100,000 keys; then a walk over Debian's
+# keyring, whose keys are all of a later version and should give no line and no message.
 #
 #   bench/run.sh [BUILD_DIR]          (default: build/; QEL_BENCH_REPEAT=N runs, default 5)
 #
@@ -21,9 +22,14 @@ target_ratio=4  # the most CountKeys and the walk may take, in plain reads of th
 # ---- the keyrings ----
 bash "$root/bench/make-keyrings.sh"
 
+# Debian's keyring: keys of today's later version only (debian-keyring, installed here when
+# missing), which the walk passes over whole
+bash "$root/scripts/install-packages.sh" debian-keyring
+debian_keyring=/usr/share/keyrings/debian-keyring.gpg
+
 # ---- the programs ----
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
-ninja -j2 -C "$build" keyring_bench >/dev/null
+ninja -j2 -C "$build" keyring_bench qelhost >/dev/null
 
 # ---- the runs ----
 "$build/wine-prefix.sh" start
@@ -45,6 +51,20 @@ for row in "${rows[@]}"; do
     printf '%8s %6s %9s %9s %7s %9s %7s %14s %14s\n' "$keys" "$mb" "$floor" "$count" "$countx" "$walk" "$walkx" \
         "$ws0>$ws1" "$pv0>$pv1"
 done
+
+# qelhost list over Debian's keyring: its lines between the header and the result line, and
+# the message boxes it reports on stderr
+echo
+if [ -f "$debian_keyring" ]; then
+    listed=$("$build/wine-exec.sh" "$build/bin/qelhost.exe" list "$debian_keyring" 2>"$build/debian-keyring.err" || true)
+    lines=$(printf '%s\n' "$listed" | sed '1d;$d' | grep -c . || true)
+    messages=$(grep -c 'message box' "$build/debian-keyring.err" || true)
+    verdict=$([ "$lines" = 0 ] && [ "$messages" = 0 ] && echo met || echo MISSED)
+    echo "$debian_keyring: $lines lines, $messages messages, $(printf '%s\n' "$listed" | tail -1);" \
+        "target 0 lines and 0 messages ($verdict)"
+else
+    echo "$debian_keyring: not there, not walked"
+fi
 
 # the verdict on the largest keyring, and on memory across the sizes
 IFS=$'\t' read -r keys _ _ _ countx _ walkx _ wsLarge _ pvLarge <<<"${rows[-1]}"

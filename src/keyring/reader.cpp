@@ -222,17 +222,36 @@ static void EmptyKeyRecord(void)
     KeyRecEmpty = true;
 }
 
-// Skips packets up to the next key packet and reads its body and the fields taken from it.
+// Whether the key packet whose header was just read has a body of the layout read here: its
+// version byte, looked at in place, is 2 or 3. A body too short to hold a version byte has
+// no layout to read either.
+static bool KeyOfReadVersion(uint32_t length)
+{
+    if (length == 0)
+        return false;
+    int version = StreamPeek(&KeyringStream);
+    return version >= KEY_VERSION_FIRST_READ && version <= KEY_VERSION_LAST_READ;
+}
+
+// Skips packets up to the next key packet of a version read here, and reads its body and the
+// fields taken from it. A packet that is no key is remarked on, unless it belongs to a key of
+// another version: such a key is passed over with all that follows it up to the next key
+// packet (its user IDs, signatures, trust packets and subkeys).
 static int ReadKeyPacket(void)
 {
     uint32_t type, length;
+    bool inOtherKey = false;
     for (;;) {
         int r = ReadHeader(&type, &length);
         if (r != READ_OK)
             return r;
-        if (type == PKT_SECRET_KEY || type == PKT_PUBLIC_KEY)
+        bool isKey = type == PKT_SECRET_KEY || type == PKT_PUBLIC_KEY;
+        if (isKey && KeyOfReadVersion(length))
             break;
-        ShowSkippedPacket(type);
+        if (isKey)
+            inOtherKey = true;
+        else if (!inOtherKey)
+            ShowSkippedPacket(type);
         StreamSkip(&KeyringStream, length);  // the end of the file shows at the next header
     }
     KeyRec.PacketType = type;

@@ -13,6 +13,10 @@
 // packet, any run of trust and signature packets, then user IDs each with an optional trust
 // packet and signatures (each with an optional trust packet). The key ends at the first
 // packet after a user ID's signatures that is not a user ID.
+//
+// Only keys whose body has the layout below are read: versions 2 and 3. A key of a later
+// version (whose body merely begins like this one) is passed over whole, with no message:
+// the key packet and every packet after it up to the next key packet.
 #ifndef QEL_KEYRING_READER_H
 #define QEL_KEYRING_READER_H
 
@@ -44,6 +48,9 @@ enum PacketKind {
     PKT_TRUST = 12,
     PKT_USER_ID = 13,
 };
+
+// The versions of a key packet's body that have the layout below.
+enum { KEY_VERSION_FIRST_READ = 2, KEY_VERSION_LAST_READ = 3 };
 
 // Where the fields of a key packet's body sit; numbers are most significant byte first.
 // The key ID is the last four bytes of the modulus.
