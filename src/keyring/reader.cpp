@@ -123,24 +123,34 @@ static inline bool ReadBodyPrefix(uint32_t length, unsigned char *to, uint32_t k
     return StreamRead(s, to, want) == want && StreamSkip(s, length - want);
 }
 
-// A trust packet's one byte (0 for an empty body; a longer body is passed over).
-static int ReadTrustPacket(uint32_t *trust)
+// A trust packet's body of any length: its first byte kept (0 for an empty body), the rest
+// passed over.
+static int ReadTrustBody(uint32_t length, uint32_t *trust)
 {
-    uint32_t type, length;
-    int r = ReadHeader(&type, &length);
-    if (r != READ_OK)
-        return r;
-    PacketStream *s = &KeyringStream;
-    if (length >= 1 && length <= StreamInHand(s)) {  // the usual one-byte body, in hand
-        *trust = s->block[s->pos];
-        s->pos += length;
-        return READ_OK;
-    }
     unsigned char byte = 0;
     if (!ReadBodyPrefix(length, &byte, 1))
         return READ_END;
     *trust = byte;
     return READ_OK;
+}
+
+// A trust packet's one byte (0 for an empty body; a longer body is passed over). Inlined, as
+// a key has several: the usual packet (a one-byte length of 1 or more, and all of it in hand)
+// is read in place.
+static inline int ReadTrustPacket(uint32_t *trust)
+{
+    PacketStream *s = &KeyringStream;
+    const unsigned char *p = s->block + s->pos;
+    if (StreamInHand(s) >= 5 && (p[0] & 3) == 0 && p[1] >= 1 && p[1] <= StreamInHand(s) - 2) {
+        *trust = p[2];
+        s->pos += 2 + p[1];
+        return READ_OK;
+    }
+    uint32_t type, length;
+    int r = ReadHeader(&type, &length);
+    if (r != READ_OK)
+        return r;
+    return ReadTrustBody(length, trust);
 }
 
 // The two hexadecimal digits of each byte value, "00" to "FF".
