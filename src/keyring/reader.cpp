@@ -506,28 +506,32 @@ void FreeKey(void)
     ReaderState.UserIdCursor = NULL;
 }
 
-// True when one of the four bytes of w is 0.
-static inline bool HasZeroByte(uint32_t w)
+// The bits 0x80 of ZeroBits(w) are set where w has a zero byte (and maybe above one).
+static inline uint32_t ZeroBits(uint32_t w)
 {
-    return ((w - 0x01010101u) & ~w & 0x80808080u) != 0;
+    return (w - 0x01010101u) & ~w;
 }
 
 // Eight bytes at a time up to the eight that hold the text's end, then byte by byte: the
 // text is measured while it is copied, and only the bytes read from the file are looked at.
+// (Two words in locals, not an array: an array would be kept on the stack.)
 void CopyUserIdText(char *to, const UserIdRec *uid)
 {
-    const char *from = uid->Text;
-    const uint32_t kept = uid->Kept;  // read once: the copy could alias it as far as the compiler knows
-    uint32_t i = 0;
-    for (uint32_t w[2]; i + 8 <= kept; i += 8) {
-        memcpy(w, from + i, 8);
-        if (HasZeroByte(w[0]) || HasZeroByte(w[1]))
+    const char *from = uid->Text, *end = uid->Text + uid->Kept;
+    while (end - from >= 8) {
+        uint32_t low, high;
+        memcpy(&low, from, 4);
+        memcpy(&high, from + 4, 4);
+        if ((ZeroBits(low) | ZeroBits(high)) & 0x80808080u)
             break;
-        memcpy(to + i, w, 8);
+        memcpy(to, &low, 4);
+        memcpy(to + 4, &high, 4);
+        from += 8;
+        to += 8;
     }
-    for (; i < kept && from[i]; i++)
-        to[i] = from[i];
-    to[i] = '\0';
+    while (from < end && *from)
+        *to++ = *from++;
+    *to = '\0';
 }
 
 int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits)
