@@ -111,6 +111,22 @@ static void KeyringSeeds()
     secretOnly.alg1 = 3;
     WriteKeyring("secret-algorithm", mixed.bytes(), secretOnly);
 
+    // keys of a later version among keys of versions 2 and 3, passed over whole: their user
+    // IDs, signatures, trust packets and subkeys; an empty key body too; a stray subkey last
+    kb::KeySpec later = alice, third = bob, sub = alice;
+    later.version = kb::LATER_KEY_VERSION;
+    later.bits = 2048;
+    sub.version = kb::LATER_KEY_VERSION;
+    sub.keyId = 0x5B5B5B5B;
+    third.version = 3;
+    kb::Keyring versions;
+    versions.SimpleKey(third, {"version 3"});
+    versions.Key(later).Trust(0x87).UserId("later").Sig(kb::CLASS_CERTIFICATION, later.keyId).Trust(0x07)
+        .Packet(kb::PUBLIC_SUBKEY, kb::KeyBody(sub)).Sig(0x18, later.keyId).Trust(0x07);
+    versions.Packet(kb::PUBLIC_KEY, Bytes{}).UserId("empty key body");
+    versions.SimpleKey(alice, {"version 2"}).Packet(kb::PUBLIC_SUBKEY, kb::KeyBody(sub));
+    WriteKeyring("key-versions", versions.bytes());
+
     // more than one 64 KiB block of the stream
     kb::Keyring many;
     for (uint32_t i = 0; many.bytes().size() < 70000; i++) {

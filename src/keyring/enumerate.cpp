@@ -40,8 +40,11 @@ static LONG CountOpenKeyring(const char *path, LONG skipInvalid)
             FormatKeyStatus(status, usage, expiry);
         if (!(skipInvalid && IsInvalidStatus(status))) {
             count++;
-            CopyText(LastCountedKeyId, KeyRec.KeyId, sizeof LastCountedKeyId);
-            CopyText(LastCountedUserId, KeyRec.UserIds->Text, sizeof LastCountedUserId);
+            CopyKeyFieldText(LastCountedKeyId, KeyRec.KeyId);
+            // the library's own buffer: what follows its terminator is no one's, so the
+            // text is copied whole without looking for its end
+            const UserIdRec *first = KeyRec.UserIds;
+            CopyBytes(LastCountedUserId, first->Text, first->Kept + 1);
         }
         FreeKey();
     }
@@ -71,49 +74,63 @@ LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMod
     return QEL_OK;
 }
 
-// A key's status and expiry texts, made on its first line and given again on its others.
+// What a key's lines give besides their user ID: made on its first line, given again on its
+// others.
 struct KeyLineTexts {
     uint32_t keySerial;
     bool made;
-    bool hasExpiry;  // revoked and disabled keys leave the caller's expiry text alone
+    uint32_t expiryLength;  // 0: revoked and disabled keys leave the caller's expiry text alone
     char status[QEL_STATUS_TEXT_SIZE];
     char expiry[QEL_DATE_TEXT_SIZE];
+    char usage[QEL_USAGE_TEXT_SIZE];  // empty: an algorithm other than 1 to 3 leaves the caller's
+    uint32_t algorithm;               // the usage text's algorithm
+    uint32_t validityDays;
 };
 static KeyLineTexts LineTexts;
 
-static void PutStatusTexts(char *status, char *usage, char *expiry)
+static void MakeLineTexts(void)
 {
-    if (!LineTexts.made || LineTexts.keySerial != ReaderState.KeySerial) {
-        char unusedUsage[QEL_USAGE_TEXT_SIZE];
-        LineTexts.expiry[0] = '\0';
-        FormatKeyStatus(LineTexts.status, unusedUsage, LineTexts.expiry);
-        LineTexts.hasExpiry = LineTexts.expiry[0] != '\0';
-        LineTexts.keySerial = ReaderState.KeySerial;
-        LineTexts.made = true;
-    }
+    LineTexts.expiry[0] = '\0';
+    LineTexts.usage[0] = '\0';
+    FormatKeyStatus(LineTexts.status, LineTexts.usage, LineTexts.expiry);
+    LineTexts.expiryLength = (uint32_t)strnlen(LineTexts.expiry, sizeof LineTexts.expiry);
+    LineTexts.algorithm = AlgorithmOfUsage(LineTexts.usage);
+    LineTexts.validityDays = KeyValidityDays();
+    LineTexts.keySerial = ReaderState.KeySerial;
+    LineTexts.made = true;
+}
+
+static void PutLineTexts(char *status, char *usage, char *expiry, LONG *algorithmCode, LONG *validityDays)
+{
+    if (!LineTexts.made || LineTexts.keySerial != ReaderState.KeySerial)
+        MakeLineTexts();
     memcpy(status, LineTexts.status, sizeof LineTexts.status);
-    if (LineTexts.hasExpiry)
-        memcpy(expiry, LineTexts.expiry, strlen(LineTexts.expiry) + 1);
-    FormatKeyUsage(usage);
+    if (LineTexts.expiryLength)
+        CopyBytes(expiry, LineTexts.expiry, LineTexts.expiryLength + 1);
+    // read back from the usage text, as it always was: for an algorithm other than 1 to 3
+    // that text is still the caller's, which gives 0 (or the code of a usage text the
+    // caller's buffer happened to hold)
+    if (LineTexts.usage[0]) {
+        memcpy(usage, LineTexts.usage, sizeof LineTexts.usage);
+        *algorithmCode = (LONG)LineTexts.algorithm;
+    } else {
+        *algorithmCode = (LONG)AlgorithmOfUsage(usage);
+    }
+    *validityDays = (LONG)LineTexts.validityDays;
 }
 
 LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits, char *created,
                              char *expiry, LONG *validityDays, LONG *algorithmCode, char *usage,
                              char *status)
 {
-    SetSearchText("");
+    ReaderState.Filters.SearchText[0] = '\0';  // SetSearchText(""), in place: it runs for every line
     ReaderState.Filters.SignerKeyId = NULL;
     int32_t keyBits = 0;
     int r = NextUserIdLine(userId, keyId, created, &keyBits);
     if (r != READ_OK)
         return r;
     *bits = keyBits;
-    PutStatusTexts(status, usage, expiry);
-    // read back from the usage text just made, as it always was: for an algorithm other than
-    // 1 to 3 that text is still the caller's, which gives 0 (or the code of a usage text the
-    // caller's buffer happened to hold)
-    *algorithmCode = (LONG)AlgorithmOfUsage(usage);
-    *validityDays = (LONG)KeyValidityDays();
+    PutLineTexts(status, usage, expiry, algorithmCode, validityDays);
     return QEL_OK;
 }
 

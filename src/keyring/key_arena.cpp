@@ -1,68 +1,57 @@
 #include <stdlib.h>
-#include <string.h>
 #include "common/alloc.h"
 #include "keyring/key_arena.h"
 
 struct ArenaBlock {
     ArenaBlock *next;
     size_t size;
-    size_t used;
 };
 
-enum { FIRST_BLOCK_BYTES = 64 * 1024, ALIGNMENT = 8 };
+enum { FIRST_BLOCK_BYTES = 64 * 1024 };
 
-// The first block is the library's own and serves every ordinary key.
+// The room a block's header takes at its start.
+static const size_t HEADER_ROOM = (sizeof(ArenaBlock) + KEY_ARENA_ALIGNMENT - 1) & ~(size_t)(KEY_ARENA_ALIGNMENT - 1);
+
+// The first block is the library's own and serves every ordinary key. It starts as zeros
+// (no initialised data in the DLL) and is set up by its first use.
 static union {
     ArenaBlock header;
     unsigned char bytes[FIRST_BLOCK_BYTES];
-} FirstBlock = {{NULL, FIRST_BLOCK_BYTES, 0}};
+} FirstBlock;
 
 static ArenaBlock *Current = &FirstBlock.header;
 
-static size_t HeaderRoom(void)
+KeyArenaRoom KeyArenaFree;  // no room until the first block is in use
+
+static void UseBlock(ArenaBlock *block)
 {
-    return (sizeof(ArenaBlock) + ALIGNMENT - 1) & ~(size_t)(ALIGNMENT - 1);
+    if (block->size == 0)  // only the first block, before its first use
+        block->size = FIRST_BLOCK_BYTES;
+    Current = block;
+    KeyArenaFree.next = (unsigned char *)block + HEADER_ROOM;
+    KeyArenaFree.left = block->size - HEADER_ROOM;
 }
 
-static void *TakeFrom(ArenaBlock *block, size_t n)
-{
-    if (block->used == 0)
-        block->used = HeaderRoom();
-    if (n > block->size - block->used)
-        return NULL;
-    void *p = (unsigned char *)block + block->used;
-    block->used += n;
-    return p;
-}
-
-void *KeyAllocRaw(size_t n)
+void *KeyAllocInNewBlock(size_t n)
 {
     if (n > (size_t)-1 / 2)
         return NULL;
-    n = (n + ALIGNMENT - 1) & ~(size_t)(ALIGNMENT - 1);
-    void *p = TakeFrom(Current, n);
-    if (!p) {
-        size_t size = HeaderRoom() + n;
-        if (size < FIRST_BLOCK_BYTES)
-            size = FIRST_BLOCK_BYTES;
-        ArenaBlock *block = (ArenaBlock *)QelMalloc(size);
-        if (!block)
-            return NULL;
-        block->next = Current;
-        block->size = size;
-        block->used = 0;
-        Current = block;
-        p = TakeFrom(block, n);
+    if (FirstBlock.header.size == 0) {
+        UseBlock(&FirstBlock.header);
+        if (n <= KeyArenaFree.left)
+            return KeyAllocRaw(n);
     }
-    return p;
-}
-
-void *KeyAlloc(size_t n)
-{
-    void *p = KeyAllocRaw(n);
-    if (p)
-        memset(p, 0, n);
-    return p;
+    n = (n + KEY_ARENA_ALIGNMENT - 1) & ~(size_t)(KEY_ARENA_ALIGNMENT - 1);
+    size_t size = HEADER_ROOM + n;
+    if (size < FIRST_BLOCK_BYTES)
+        size = FIRST_BLOCK_BYTES;
+    ArenaBlock *block = (ArenaBlock *)QelMalloc(size);
+    if (!block)
+        return NULL;
+    block->next = Current;
+    block->size = size;
+    UseBlock(block);
+    return KeyAllocRaw(n);
 }
 
 void KeyArenaReset(void)
@@ -72,5 +61,5 @@ void KeyArenaReset(void)
         QelFree(Current);
         Current = next;
     }
-    Current->used = 0;
+    UseBlock(Current);
 }

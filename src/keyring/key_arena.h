@@ -6,10 +6,33 @@
 
 #include <stddef.h>
 
-// n zeroed bytes, aligned for any record; null when out of memory.
-void *KeyAlloc(size_t n);
-// The same without zeroing, for bytes that are about to be read into.
-void *KeyAllocRaw(size_t n);
+enum { KEY_ARENA_ALIGNMENT = 8 };
+
+// The free room of the block in hand, taken from in place by KeyAllocRaw: a key takes
+// several pieces, and a call for each cost as much as reading them. Only this file's
+// functions and key_arena.cpp touch it.
+struct KeyArenaRoom {
+    unsigned char *next;  // the first free byte, aligned
+    size_t left;          // free bytes from next on, a multiple of KEY_ARENA_ALIGNMENT
+};
+extern KeyArenaRoom KeyArenaFree;
+
+// KeyAllocRaw when the block in hand has no room: a new block of its own.
+void *KeyAllocInNewBlock(size_t n);
+
+// n bytes, not zeroed, aligned for any record; null when out of memory.
+inline void *KeyAllocRaw(size_t n)
+{
+    if (n > KeyArenaFree.left)
+        return KeyAllocInNewBlock(n);
+    // left is a multiple of the alignment, so n rounded up still fits
+    size_t taken = (n + KEY_ARENA_ALIGNMENT - 1) & ~(size_t)(KEY_ARENA_ALIGNMENT - 1);
+    void *p = KeyArenaFree.next;
+    KeyArenaFree.next += taken;
+    KeyArenaFree.left -= taken;
+    return p;
+}
+
 // Releases all the current key holds (a key larger than the arena's own block gave its
 // extra blocks back here).
 void KeyArenaReset(void);

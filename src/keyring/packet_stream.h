@@ -24,6 +24,13 @@ void StreamClose(PacketStream *s);
 // Reads the next block when the one in hand is used up; false at the end of the file.
 bool StreamRefill(PacketStream *s);
 
+// The bytes of the block in hand not taken yet: a packet that lies wholly among them is read
+// straight from the block.
+inline uint32_t StreamInHand(const PacketStream *s)
+{
+    return s->len - s->pos;
+}
+
 // The next byte without taking it; -1 at the end of the file.
 inline int StreamPeek(PacketStream *s)
 {

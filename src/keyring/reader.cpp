@@ -52,19 +52,9 @@ static uint32_t TypeOfTag(int tag)
     return ((uint32_t)tag & 0x3C) >> 2;
 }
 
-int ReadPacketHeader(uint32_t *type, uint32_t *length)
+// A header cut by the end of the block in hand (or of the file), taken byte by byte.
+static int ReadHeaderByBytes(uint32_t *type, uint32_t *length)
 {
-    PacketStream *s = &KeyringStream;
-    if (s->len - s->pos >= 5) {  // the whole header is in the block in hand
-        const unsigned char *p = s->block + s->pos;
-        *type = TypeOfTag(p[0]);
-        switch (p[0] & 3) {
-        case 0: *length = p[1]; s->pos += 2; return READ_OK;
-        case 1: *length = (uint32_t)p[1] << 8 | p[2]; s->pos += 3; return READ_OK;
-        case 2: *length = (uint32_t)p[1] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 8 | p[4]; s->pos += 5; return READ_OK;
-        default: s->pos += 1; return READ_BAD_FORM;
-        }
-    }
     int tag = StreamGet(&KeyringStream);
     if (tag < 0)
         return READ_END;
@@ -84,7 +74,28 @@ int ReadPacketHeader(uint32_t *type, uint32_t *length)
     return READ_OK;
 }
 
-int PeekPacketType(uint32_t *type)
+// Inlined into every packet read: the header is nearly always whole in the block in hand.
+static inline int ReadHeader(uint32_t *type, uint32_t *length)
+{
+    PacketStream *s = &KeyringStream;
+    if (StreamInHand(s) < 5)
+        return ReadHeaderByBytes(type, length);
+    const unsigned char *p = s->block + s->pos;
+    *type = TypeOfTag(p[0]);
+    switch (p[0] & 3) {
+    case 0: *length = p[1]; s->pos += 2; return READ_OK;
+    case 1: *length = (uint32_t)p[1] << 8 | p[2]; s->pos += 3; return READ_OK;
+    case 2: *length = (uint32_t)p[1] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 8 | p[4]; s->pos += 5; return READ_OK;
+    default: s->pos += 1; return READ_BAD_FORM;
+    }
+}
+
+int ReadPacketHeader(uint32_t *type, uint32_t *length)
+{
+    return ReadHeader(type, length);
+}
+
+static inline int PeekType(uint32_t *type)
 {
     int tag = StreamPeek(&KeyringStream);
     if (tag < 0)
@@ -93,21 +104,29 @@ int PeekPacketType(uint32_t *type)
     return READ_OK;
 }
 
-// Keeps up to `kept` bytes of a body of `length` bytes and passes over the rest; false when
-// the file ends inside the body.
-static bool ReadBodyPrefix(uint32_t length, unsigned char *to, uint32_t kept)
+int PeekPacketType(uint32_t *type)
 {
-    uint32_t want = length < kept ? length : kept;
-    return StreamRead(&KeyringStream, to, want) == want && StreamSkip(&KeyringStream, length - want);
+    return PeekType(type);
 }
 
-// A trust packet's one byte (0 for an empty body; a longer body is passed over).
-static int ReadTrustPacket(uint32_t *trust)
+// Keeps up to `kept` bytes of a body of `length` bytes and passes over the rest; false when
+// the file ends inside the body.
+static inline bool ReadBodyPrefix(uint32_t length, unsigned char *to, uint32_t kept)
 {
-    uint32_t type, length;
-    int r = ReadPacketHeader(&type, &length);
-    if (r != READ_OK)
-        return r;
+    PacketStream *s = &KeyringStream;
+    uint32_t want = length < kept ? length : kept;
+    if (length <= StreamInHand(s)) {  // the body is whole in the block in hand
+        memcpy(to, s->block + s->pos, want);
+        s->pos += length;
+        return true;
+    }
+    return StreamRead(s, to, want) == want && StreamSkip(s, length - want);
+}
+
+// A trust packet's body of any length: its first byte kept (0 for an empty body), the rest
+// passed over.
+static int ReadTrustBody(uint32_t length, uint32_t *trust)
+{
     unsigned char byte = 0;
     if (!ReadBodyPrefix(length, &byte, 1))
         return READ_END;
@@ -115,18 +134,49 @@ static int ReadTrustPacket(uint32_t *trust)
     return READ_OK;
 }
 
+// A trust packet's one byte (0 for an empty body; a longer body is passed over). Inlined, as
+// a key has several: the usual packet (a one-byte length of 1 or more, and all of it in hand)
+// is read in place.
+static inline int ReadTrustPacket(uint32_t *trust)
+{
+    PacketStream *s = &KeyringStream;
+    const unsigned char *p = s->block + s->pos;
+    if (StreamInHand(s) >= 5 && (p[0] & 3) == 0 && p[1] >= 1 && p[1] <= StreamInHand(s) - 2) {
+        *trust = p[2];
+        s->pos += 2 + p[1];
+        return READ_OK;
+    }
+    uint32_t type, length;
+    int r = ReadHeader(&type, &length);
+    if (r != READ_OK)
+        return r;
+    return ReadTrustBody(length, trust);
+}
+
+// The two hexadecimal digits of each byte value, "00" to "FF".
+struct HexPairTable {
+    char pair[256][2];
+    constexpr HexPairTable() : pair()
+    {
+        const char digits[] = "0123456789ABCDEF";
+        for (int i = 0; i < 256; i++) {
+            pair[i][0] = digits[i >> 4];
+            pair[i][1] = digits[i & 15];
+        }
+    }
+};
+static constexpr HexPairTable HexPairs;
+
 // "0x%02X%02X%02X%02X" of four bytes, written by hand: it runs for every key and signature.
 static void FormatKeyIdText(char *out, unsigned b0, unsigned b1, unsigned b2, unsigned b3)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    const unsigned bytes[4] = {b0, b1, b2, b3};
     out[0] = '0';
     out[1] = 'x';
-    for (int i = 0; i < 4; i++) {
-        out[2 + 2 * i] = hex[(bytes[i] >> 4) & 15];
-        out[3 + 2 * i] = hex[bytes[i] & 15];
-    }
-    out[10] = '\0';
+    memcpy(out + 2, HexPairs.pair[b0 & 0xFF], 2);
+    memcpy(out + 4, HexPairs.pair[b1 & 0xFF], 2);
+    memcpy(out + 6, HexPairs.pair[b2 & 0xFF], 2);
+    memcpy(out + 8, HexPairs.pair[b3 & 0xFF], 2);
+    out[KEY_FIELD_TEXT_LENGTH] = '\0';
 }
 
 // Body byte i of the current key (0 past what the body holds).
@@ -169,23 +219,49 @@ static void ShowMissingUserId(uint32_t type)
     QelMessage(NULL, text, "", QEL_MB_OK);
 }
 
+// True while KeyRec and the arena hold nothing: a walk frees each key and then reads the
+// next, which would otherwise empty them twice.
+static bool KeyRecEmpty = true;
+
 static void EmptyKeyRecord(void)
 {
+    if (KeyRecEmpty)
+        return;
     KeyArenaReset();
     memset(&KeyRec, 0, sizeof KeyRec);
+    KeyRecEmpty = true;
 }
 
-// Skips packets up to the next key packet and reads its body and the fields taken from it.
+// Whether the key packet whose header was just read has a body of the layout read here: its
+// version byte, looked at in place, is 2 or 3. A body too short to hold a version byte has
+// no layout to read either.
+static bool KeyOfReadVersion(uint32_t length)
+{
+    if (length == 0)
+        return false;
+    int version = StreamPeek(&KeyringStream);
+    return version >= KEY_VERSION_FIRST_READ && version <= KEY_VERSION_LAST_READ;
+}
+
+// Skips packets up to the next key packet of a version read here, and reads its body and the
+// fields taken from it. A packet that is no key is remarked on, unless it belongs to a key of
+// another version: such a key is passed over with all that follows it up to the next key
+// packet (its user IDs, signatures, trust packets and subkeys).
 static int ReadKeyPacket(void)
 {
     uint32_t type, length;
+    bool inOtherKey = false;
     for (;;) {
-        int r = ReadPacketHeader(&type, &length);
+        int r = ReadHeader(&type, &length);
         if (r != READ_OK)
             return r;
-        if (type == PKT_SECRET_KEY || type == PKT_PUBLIC_KEY)
+        bool isKey = type == PKT_SECRET_KEY || type == PKT_PUBLIC_KEY;
+        if (isKey && KeyOfReadVersion(length))
             break;
-        ShowSkippedPacket(type);
+        if (isKey)
+            inOtherKey = true;
+        else if (!inOtherKey)
+            ShowSkippedPacket(type);
         StreamSkip(&KeyringStream, length);  // the end of the file shows at the next header
     }
     KeyRec.PacketType = type;
@@ -202,10 +278,10 @@ static int ReadKeyPacket(void)
     uint32_t keyIdAt = KEY_BODY_MODULUS + ((uint32_t)KeyRec.Bits + 7) / 8 - KEY_ID_BYTES;
     FormatKeyIdText(KeyRec.KeyId, KeyBodyByte(keyIdAt), KeyBodyByte(keyIdAt + 1), KeyBodyByte(keyIdAt + 2),
                     KeyBodyByte(keyIdAt + 3));
+    // FormatDate's text, made in place (copying it right after it was written costs a stall)
     uint32_t created = KeyCreationTime();
-    const char *date = created ? FormatDate((int32_t)created) : NULL;
-    if (date)
-        memcpy(KeyRec.Created, date, QEL_DATE_TEXT_SIZE);
+    if (created && created <= (uint32_t)INT32_MAX)
+        FormatDateWide(created, KeyRec.Created);
     return READ_OK;
 }
 
@@ -213,7 +289,7 @@ static int ReadKeyPacket(void)
 static int ReadKeyTrustAndRevocations(uint32_t *next)
 {
     for (;;) {
-        if (PeekPacketType(next) != READ_OK)
+        if (PeekType(next) != READ_OK)
             return READ_END;  // a keyring that ends right after a key ends the enumeration
         if (*next == PKT_TRUST) {
             uint32_t trust = 0;
@@ -223,7 +299,7 @@ static int ReadKeyTrustAndRevocations(uint32_t *next)
             KeyRec.Trust = (KeyRec.Trust & ~0xFFu) | trust;
         } else if (*next == PKT_SIGNATURE) {
             uint32_t type, length;
-            int r = ReadPacketHeader(&type, &length);
+            int r = ReadHeader(&type, &length);
             if (r != READ_OK)
                 return r;
             KeyRec.Revoked = 1;
@@ -235,29 +311,45 @@ static int ReadKeyTrustAndRevocations(uint32_t *next)
     }
 }
 
+// A signature record with the first bytes of its body right behind it, in one allocation.
+struct SigWithBody {
+    SigRec sig;
+    unsigned char body[SIG_BODY_KEPT];
+};
+
 static int ReadSignature(SigRec ***tail)
 {
     uint32_t type, length;
-    int r = ReadPacketHeader(&type, &length);
+    int r = ReadHeader(&type, &length);
     if (r != READ_OK)
         return r;
-    SigRec *sig = (SigRec *)KeyAlloc(sizeof(SigRec));
-    if (!sig)
+    SigWithBody *made = (SigWithBody *)KeyAllocRaw(sizeof(SigWithBody));
+    if (!made)
         return READ_NO_MEMORY;
+    SigRec *sig = &made->sig;
+    sig->Body = made->body;
+    sig->SignerKeyId[0] = '\0';  // as it stays when the file ends inside the body
+    sig->SigClass = 0;
+    sig->Trust = 0;
+    sig->NextSig = NULL;
     **tail = sig;
     *tail = &sig->NextSig;
-    sig->Body = (unsigned char *)KeyAlloc(SIG_BODY_KEPT);
-    if (!sig->Body)
-        return READ_NO_MEMORY;
     sig->BodyLength = length < SIG_BODY_KEPT ? length : SIG_BODY_KEPT;
-    if (!ReadBodyPrefix(length, sig->Body, SIG_BODY_KEPT))
-        return READ_END;
+    PacketStream *s = &KeyringStream;
+    if (length >= SIG_BODY_KEPT && length <= StreamInHand(s)) {  // the usual body, whole in hand
+        memcpy(sig->Body, s->block + s->pos, SIG_BODY_KEPT);
+        s->pos += length;
+    } else {
+        memset(sig->Body, 0, SIG_BODY_KEPT);  // what a short body lacks reads as 0
+        if (!ReadBodyPrefix(length, sig->Body, SIG_BODY_KEPT))
+            return READ_END;
+    }
     const unsigned char *signer = sig->Body + SIG_BODY_SIGNER;
     FormatKeyIdText(sig->SignerKeyId, signer[0], signer[1], signer[2], signer[3]);
     sig->SigClass = sig->Body[SIG_BODY_CLASS];
 
     uint32_t next;
-    if (PeekPacketType(&next) == READ_OK && next == PKT_TRUST) {
+    if (PeekType(&next) == READ_OK && next == PKT_TRUST) {
         uint32_t trust = 0;
         r = ReadTrustPacket(&trust);
         sig->Trust = (uint8_t)trust;
@@ -272,17 +364,26 @@ static int ReadUserId(UserIdRec *uid, bool *more)
 {
     *more = false;
     uint32_t type, length;
-    int r = ReadPacketHeader(&type, &length);
+    int r = ReadHeader(&type, &length);
     if (r != READ_OK)
         return r;
-    uint32_t want = length < USER_ID_KEPT ? length : USER_ID_KEPT;
-    uint32_t got = StreamRead(&KeyringStream, uid->Text, want);
+    PacketStream *s = &KeyringStream;
+    uint32_t want = length < USER_ID_KEPT ? length : USER_ID_KEPT, got = want;
+    bool whole = true;
+    if (length <= StreamInHand(s)) {
+        CopyBytes(uid->Text, s->block + s->pos, want);
+        s->pos += length;
+    } else {
+        got = StreamRead(s, uid->Text, want);
+        whole = got == want && StreamSkip(s, length - want);
+    }
     uid->Text[got] = '\0';
-    if (got < want || !StreamSkip(&KeyringStream, length - want))
+    uid->Kept = got;
+    if (!whole)
         return READ_OK;  // the key ends with this user ID
 
     uint32_t next;
-    if (PeekPacketType(&next) != READ_OK)
+    if (PeekType(&next) != READ_OK)
         return READ_OK;
     if (next == PKT_TRUST) {
         r = ReadTrustPacket(&uid->Trust);
@@ -293,7 +394,7 @@ static int ReadUserId(UserIdRec *uid, bool *more)
     }
     SigRec **tail = &uid->Sigs;
     for (;;) {
-        if (PeekPacketType(&next) != READ_OK)
+        if (PeekType(&next) != READ_OK)
             return READ_OK;
         if (next != PKT_SIGNATURE)
             break;
@@ -308,6 +409,7 @@ static int ReadUserId(UserIdRec *uid, bool *more)
 int ReadNextKey(void)
 {
     EmptyKeyRecord();
+    KeyRecEmpty = false;
     ReaderState.KeySerial++;
     int r = ReadKeyPacket();
     if (r != READ_OK)
@@ -322,9 +424,14 @@ int ReadNextKey(void)
     }
     UserIdRec **tail = &KeyRec.UserIds;
     for (bool more = true; more;) {
-        UserIdRec *uid = (UserIdRec *)KeyAlloc(sizeof(UserIdRec));
+        UserIdRec *uid = (UserIdRec *)KeyAllocRaw(sizeof(UserIdRec));  // the text is read into
         if (!uid)
             return READ_NO_MEMORY;
+        uid->Text[0] = '\0';
+        uid->Kept = 0;
+        uid->Trust = 0;
+        uid->Sigs = NULL;
+        uid->NextUserId = NULL;
         *tail = uid;
         tail = &uid->NextUserId;
         r = ReadUserId(uid, &more);
@@ -399,6 +506,34 @@ void FreeKey(void)
     ReaderState.UserIdCursor = NULL;
 }
 
+// The bits 0x80 of ZeroBits(w) are set where w has a zero byte (and maybe above one).
+static inline uint32_t ZeroBits(uint32_t w)
+{
+    return (w - 0x01010101u) & ~w;
+}
+
+// Eight bytes at a time up to the eight that hold the text's end, then byte by byte: the
+// text is measured while it is copied, and only the bytes read from the file are looked at.
+// (Two words in locals, not an array: an array would be kept on the stack.)
+void CopyUserIdText(char *to, const UserIdRec *uid)
+{
+    const char *from = uid->Text, *end = uid->Text + uid->Kept;
+    while (end - from >= 8) {
+        uint32_t low, high;
+        memcpy(&low, from, 4);
+        memcpy(&high, from + 4, 4);
+        if ((ZeroBits(low) | ZeroBits(high)) & 0x80808080u)
+            break;
+        memcpy(to, &low, 4);
+        memcpy(to + 4, &high, 4);
+        from += 8;
+        to += 8;
+    }
+    while (from < end && *from)
+        *to++ = *from++;
+    *to = '\0';
+}
+
 int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits)
 {
     UserIdRec *&cursor = ReaderState.UserIdCursor;
@@ -412,9 +547,9 @@ int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits)
             return r;
         cursor = KeyRec.UserIds;
     }
-    CopyText(userId, cursor->Text, QEL_USER_ID_TEXT_SIZE);
-    CopyText(keyId, KeyRec.KeyId, QEL_KEY_ID_TEXT_SIZE);
-    CopyText(created, KeyRec.Created, QEL_DATE_TEXT_SIZE);
+    CopyUserIdText(userId, cursor);
+    CopyKeyFieldText(keyId, KeyRec.KeyId);
+    CopyKeyFieldText(created, KeyRec.Created);
     *bits = KeyRec.Bits;
     return READ_OK;
 }

@@ -13,11 +13,16 @@
 // packet, any run of trust and signature packets, then user IDs each with an optional trust
 // packet and signatures (each with an optional trust packet). The key ends at the first
 // packet after a user ID's signatures that is not a user ID.
+//
+// Only keys whose body has the layout below are read: versions 2 and 3. A key of a later
+// version (whose body merely begins like this one) is passed over whole, with no message:
+// the key packet and every packet after it up to the next key packet.
 #ifndef QEL_KEYRING_READER_H
 #define QEL_KEYRING_READER_H
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 #include "qelw2x_32.h"
 
 // The reader's results are the keyring exports' result codes, handed on unchanged.
@@ -43,6 +48,9 @@ enum PacketKind {
     PKT_TRUST = 12,
     PKT_USER_ID = 13,
 };
+
+// The versions of a key packet's body that have the layout below.
+enum { KEY_VERSION_FIRST_READ = 2, KEY_VERSION_LAST_READ = 3 };
 
 // Where the fields of a key packet's body sit; numbers are most significant byte first.
 // The key ID is the last four bytes of the modulus.
@@ -78,10 +86,17 @@ struct SigRec {
 
 struct UserIdRec {
     char Text[QEL_USER_ID_TEXT_SIZE];
+    uint32_t Kept;              // bytes of Text read from the file; Text[Kept] is 0
     uint32_t Trust;
     SigRec *Sigs;
     UserIdRec *NextUserId;
 };
+
+// The key ID and date texts the reader makes are empty or of this length ("0x" and eight
+// digits, "yyyy/mm/dd").
+enum { KEY_FIELD_TEXT_LENGTH = 10 };
+static_assert(KEY_FIELD_TEXT_LENGTH < QEL_KEY_ID_TEXT_SIZE, "key ID text");
+static_assert(KEY_FIELD_TEXT_LENGTH < QEL_DATE_TEXT_SIZE, "date text");
 
 // The current key. Body holds the key packet's body (bytes past BodyLength read as 0).
 struct KeyRecord {
@@ -133,6 +148,19 @@ int ReadNextKey(void);
 int ReadNextMatchingKey(void);
 void FreeKey(void);
 int NextUserIdLine(char *userId, char *keyId, char *created, int32_t *bits);
+
+// CopyText of a key ID or date text the reader made (KeyRec.KeyId, KeyRec.Created) into a
+// buffer of its size, without measuring it: its length is 0 or KEY_FIELD_TEXT_LENGTH.
+inline void CopyKeyFieldText(char *to, const char *from)
+{
+    if (from[0])
+        memcpy(to, from, KEY_FIELD_TEXT_LENGTH + 1);
+    else
+        to[0] = '\0';
+}
+
+// CopyText of a user ID's text into a buffer of QEL_USER_ID_TEXT_SIZE.
+void CopyUserIdText(char *to, const UserIdRec *uid);
 
 // The current key's creation time and validity period, from its body (0 where it is short).
 uint32_t KeyCreationTime(void);

@@ -18,27 +18,80 @@ static void CivilFromDays(int64_t days, int64_t *year, unsigned *month, unsigned
     *year = (int64_t)yearOfEra + era * 400 + (*month <= 2);
 }
 
+static constexpr bool IsLeapYear(unsigned year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// A 32-bit time ends in 2106: its years have a table.
+enum { FIRST_TABLE_YEAR = 1970, TABLE_YEARS = 2107 - FIRST_TABLE_YEAR + 1 };
+
+// The day count since 1970-01-01 on which each year of the table begins.
+struct YearStartTable {
+    uint32_t day[TABLE_YEARS];
+    constexpr YearStartTable() : day()
+    {
+        uint32_t d = 0;
+        for (unsigned i = 0; i < TABLE_YEARS; i++) {
+            day[i] = d;
+            d += IsLeapYear(FIRST_TABLE_YEAR + i) ? 366 : 365;
+        }
+    }
+};
+static constexpr YearStartTable YearStarts;
+
+// The day of the year on which each month begins, in a common and in a leap year.
+static const uint16_t MonthStarts[2][13] = {{0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+                                            {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+
+// The same for the day count of a 32-bit time, by table: a division is dearer here, and
+// every key's creation date is made with this. Both guesses start no later than the answer.
+static void CivilFromDays32(uint32_t days, unsigned *year, unsigned *month, unsigned *day)
+{
+    uint32_t y = days / 366;
+    while (YearStarts.day[y + 1] <= days)
+        y++;
+    uint32_t dayOfYear = days - YearStarts.day[y];
+    const uint16_t *starts = MonthStarts[IsLeapYear(FIRST_TABLE_YEAR + y)];
+    uint32_t m = dayOfYear / 32;
+    while (starts[m + 1] <= dayOfYear)
+        m++;
+    *year = FIRST_TABLE_YEAR + y;
+    *month = m + 1;
+    *day = dayOfYear - starts[m] + 1;
+}
+
+// The two decimal digits of 0 to 99, "00" to "99".
+struct DigitPairTable {
+    char pair[100][2];
+    constexpr DigitPairTable() : pair()
+    {
+        for (int i = 0; i < 100; i++) {
+            pair[i][0] = (char)('0' + i / 10);
+            pair[i][1] = (char)('0' + i % 10);
+        }
+    }
+};
+static constexpr DigitPairTable DigitPairs;
+
 // "%4d/%02d/%02d" written by hand (years 0 to 9999 are all a key can give): every key
 // line formats two or three dates.
 void FormatDateWide(int64_t t, char *out)
 {
-    int64_t year;
-    unsigned month, day;
-    // a 32-bit division where the time allows it: a 64-bit one is a library call here
-    int64_t days = (t >= 0 && t <= (int64_t)UINT32_MAX) ? (int64_t)((uint32_t)t / QEL_SECONDS_PER_DAY)
-                                                        : t / QEL_SECONDS_PER_DAY;
-    CivilFromDays(days, &year, &month, &day);
-    unsigned y = (unsigned)year;
-    out[0] = (char)('0' + y / 1000 % 10);
-    out[1] = (char)('0' + y / 100 % 10);
-    out[2] = (char)('0' + y / 10 % 10);
-    out[3] = (char)('0' + y % 10);
+    unsigned y, month, day;
+    if (t >= 0 && t <= (int64_t)UINT32_MAX) {
+        CivilFromDays32((uint32_t)t / QEL_SECONDS_PER_DAY, &y, &month, &day);
+    } else {
+        int64_t year;
+        CivilFromDays(t / QEL_SECONDS_PER_DAY, &year, &month, &day);
+        y = (unsigned)year;
+    }
+    memcpy(out, DigitPairs.pair[y / 100 % 100], 2);
+    memcpy(out + 2, DigitPairs.pair[y % 100], 2);
     out[4] = '/';
-    out[5] = (char)('0' + month / 10);
-    out[6] = (char)('0' + month % 10);
+    memcpy(out + 5, DigitPairs.pair[month], 2);
     out[7] = '/';
-    out[8] = (char)('0' + day / 10);
-    out[9] = (char)('0' + day % 10);
+    memcpy(out + 8, DigitPairs.pair[day], 2);
     out[10] = '\0';
 }
 

@@ -1,6 +1,7 @@
 // KeySel before its dialog: the busy prompt, the argument checks in their order, the count
 // that finds no key, and the one secret key chosen without a dialog.
 #include <gtest/gtest.h>
+#include "key_versions.h"
 #include "keysel_dialog_fixture.h"
 
 using kb::Keyring;
@@ -71,6 +72,18 @@ TEST_F(KeySelStart, ArgumentsAreCheckedInOrder)
         EXPECT_EQ(run.result, c.result);
         ExpectNothingShown(run);
     }
+}
+
+// A keyring that holds only keys of a later version has no key to choose: 7, nothing shown.
+TEST_F(KeySelStart, OnlyKeysOfALaterVersionGiveNoKey)
+{
+    kb::Keyring ring;
+    kv::LaterKey(ring, 0x40000001);
+    kv::LaterKey(ring, 0x40000002);
+    KeySelCall call(rings.Save(ring));
+    KeySelRun run = RunKeySel(call, NULL);
+    EXPECT_EQ(run.result, QEL_KEYSEL_NO_KEY);
+    ExpectNothingShown(run);
 }
 
 static LONG CALLBACK TakeAnyKey(const char *, const char *)

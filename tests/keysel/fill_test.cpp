@@ -4,6 +4,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include "iat_patch.h"
+#include "key_versions.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
 #include "keysel_fixture.h"
@@ -201,6 +202,33 @@ TEST_F(FillTest, AKeyGoesOnAcrossKeyrings)
     AddExpected(&expected, NeverExpires(0xB0B00002, {"Bob"}));
     EXPECT_EQ(Fill({rings.Save(first), rings.Save(second)}), QEL_KEYS_LISTED);
     ExpectLists(expected);
+}
+
+// Keys of a later version are neither listed nor remarked on; the keys around them are listed
+// as ever, a stray packet between them is remarked on, and damage after a later key is
+// reported as damage.
+TEST_F(FillTest, KeysOfALaterVersionAreNotListed)
+{
+    for (const kv::VersionCase &c : kv::VersionCases()) {
+        SCOPED_TRACE(c.name);
+        std::string path = rings.Save(c.ring);
+        ExpectedLines expected;
+        for (const kv::ExpectedKey &k : c.keys)
+            AddExpected(&expected, NeverExpires(k.keyId, {k.userId}));
+        MessageBoxWatcher &seen = Boxes();
+        Empty();
+        EXPECT_EQ(Fill({path}), QEL_KEYS_LISTED);
+        ExpectLists(expected);
+        size_t damage = c.end == QEL_END_OF_KEYRING ? 0 : 1;
+        ASSERT_EQ(seen.boxes.size(), c.remarked.size() + damage) << seen.Summary();
+        for (size_t i = 0; i < c.remarked.size(); i++)
+            ExpectBox(seen.boxes[i], NULL,
+                      "Expected key packet, found other packet, type " + std::to_string(c.remarked[i]) +
+                          ".  Skipping it.  Keyring possibly corupt.",
+                      "", MB_OK);
+        if (damage)
+            ExpectBox(seen.boxes.back(), lists.owner, "Cannot read keyring file", path, MB_ICONERROR);
+    }
 }
 
 // A keyring that cannot be opened ends the fill with 0: what came before stays, what comes

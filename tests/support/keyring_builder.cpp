@@ -47,9 +47,10 @@ KeySpec MakeKey(uint32_t keyId, int type, uint8_t algorithm, uint32_t created, u
 Bytes KeyBody(const KeySpec &key)
 {
     Bytes body;
-    body.push_back(2);  // version
+    body.push_back(key.version);
     PutBigEndian(body, key.created, 4);
-    PutBigEndian(body, key.validityDays, 2);
+    if (key.version < LATER_KEY_VERSION)
+        PutBigEndian(body, key.validityDays, 2);
     body.push_back(key.algorithm);
     PutBigEndian(body, key.bits, 2);
     size_t n = (key.bits + 7u) / 8u;

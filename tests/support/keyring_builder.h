@@ -12,7 +12,7 @@ namespace kb {
 
 typedef std::vector<unsigned char> Bytes;
 
-enum PacketType { SIGNATURE = 2, SECRET_KEY = 5, PUBLIC_KEY = 6, TRUST = 12, USER_ID = 13 };
+enum PacketType { SIGNATURE = 2, SECRET_KEY = 5, PUBLIC_KEY = 6, TRUST = 12, USER_ID = 13, PUBLIC_SUBKEY = 14 };
 
 // Length forms of a tag byte; SMALLEST picks the shortest one that holds the length.
 enum LengthForm { ONE_BYTE = 0, TWO_BYTES = 1, FOUR_BYTES = 2, BAD_FORM = 3, SMALLEST = -1 };
@@ -32,7 +32,11 @@ struct KeySpec {
     uint8_t algorithm = 1;         // 1 encrypt and sign, 2 encrypt only, 3 sign only
     uint16_t bits = 1024;
     int type = PUBLIC_KEY;
+    uint8_t version = 2;           // 2 and 3 share a layout; from 4 on there is no validity field
 };
+
+// The first version whose key body has the later layout.
+enum { LATER_KEY_VERSION = 4 };
 
 // A key with the fields that callers vary, in the order they vary them.
 KeySpec MakeKey(uint32_t keyId, int type = PUBLIC_KEY, uint8_t algorithm = 1, uint32_t created = 0x30000000,

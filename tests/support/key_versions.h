@@ -1,0 +1,107 @@
+// Keyrings that mix keys of the versions the reader reads (2 and 3) with keys of a later
+// version, whose body merely begins like theirs, and what reading each should give. The
+// keyring tests check the walk and the count with them, the key list tests the fill.
+#ifndef QEL_TEST_KEY_VERSIONS_H
+#define QEL_TEST_KEY_VERSIONS_H
+
+#include <stdint.h>
+#include <string>
+#include <vector>
+#include "keyring_builder.h"
+#include "qelw2x_32.h"
+
+namespace kv {
+
+// A key of the later version as another program writes it: two user IDs with their
+// signatures and trust packets, then two subkeys, each with its binding signature.
+inline kb::Keyring &LaterKey(kb::Keyring &ring, uint32_t keyId, int type = kb::PUBLIC_KEY)
+{
+    kb::KeySpec key = kb::MakeKey(keyId, type, 1, 0x30000000, 0, 2048);
+    key.version = kb::LATER_KEY_VERSION;
+    ring.Key(key).Trust(0x87);
+    ring.UserId("Later <later@example.org>").Sig(0x13, keyId).Trust(0x07).Sig(0x10, 0xCAFE0001);
+    ring.UserId("Later, second user ID").Sig(0x13, keyId);
+    for (uint32_t sub = 1; sub <= 2; sub++) {
+        kb::KeySpec subkey = key;
+        subkey.keyId = keyId + sub;
+        ring.Packet(kb::PUBLIC_SUBKEY, kb::KeyBody(subkey)).Sig(0x18, keyId).Trust(0x07);
+    }
+    return ring;
+}
+
+// A key the reader reads: version 3, one user ID with its trust packet.
+inline kb::Keyring &ReadKey(kb::Keyring &ring, uint32_t keyId, const std::string &userId)
+{
+    kb::KeySpec key = kb::MakeKey(keyId);
+    key.version = 3;
+    return ring.Key(key).Trust(0x87).UserId(userId).Trust(0x03);
+}
+
+struct ExpectedKey {
+    uint32_t keyId;
+    std::string userId;
+};
+
+struct VersionCase {
+    const char *name;
+    kb::Keyring ring;
+    std::vector<ExpectedKey> keys;  // the keys read, in file order, one user ID each
+    std::vector<int> remarked;      // the types of the packets remarked on where a key should start
+    LONG end;                       // the walk's result after its last line
+};
+
+inline std::vector<VersionCase> VersionCases()
+{
+    std::vector<VersionCase> cases;
+    kb::Keyring ring;
+    ReadKey(ring, 0x30000001, "first");
+    LaterKey(ring, 0x40000001);
+    ReadKey(ring, 0x30000002, "after the later key");
+    cases.push_back({"read, later with subkeys, read", ring, {{0x30000001, "first"}, {0x30000002, "after the later key"}},
+                     {}, QEL_END_OF_KEYRING});
+
+    ring = kb::Keyring();
+    LaterKey(ring, 0x40000001);
+    ReadKey(ring, 0x30000001, "after");
+    cases.push_back({"later key first", ring, {{0x30000001, "after"}}, {}, QEL_END_OF_KEYRING});
+
+    ring = kb::Keyring();
+    ReadKey(ring, 0x30000001, "before");
+    LaterKey(ring, 0x40000001);
+    cases.push_back({"later key last", ring, {{0x30000001, "before"}}, {}, QEL_END_OF_KEYRING});
+
+    ring = kb::Keyring();
+    LaterKey(ring, 0x40000001);
+    LaterKey(ring, 0x50000001, kb::SECRET_KEY);
+    cases.push_back({"only later keys, public and secret", ring, {}, {}, QEL_END_OF_KEYRING});
+
+    ring = kb::Keyring();
+    ReadKey(ring, 0x30000001, "one");
+    ring.Packet(kb::PUBLIC_SUBKEY, kb::KeyBody(kb::MakeKey(0x30000009)));
+    ReadKey(ring, 0x30000002, "two");
+    cases.push_back({"a stray subkey between read keys is remarked on", ring,
+                     {{0x30000001, "one"}, {0x30000002, "two"}}, {kb::PUBLIC_SUBKEY}, QEL_END_OF_KEYRING});
+
+    ring = kb::Keyring();
+    ReadKey(ring, 0x30000001, "before");
+    LaterKey(ring, 0x40000001);
+    ring.Raw(kb::Header(kb::USER_ID, 10, kb::BAD_FORM));
+    cases.push_back({"a later key followed by damage", ring, {{0x30000001, "before"}}, {}, QEL_BAD_LENGTH_FORM});
+
+    ring = kb::Keyring();
+    ReadKey(ring, 0x30000001, "before");
+    LaterKey(ring, 0x40000001);
+    ring.Raw(kb::Header(kb::SIGNATURE, 300, kb::TWO_BYTES)).Raw({0x01});
+    cases.push_back({"a later key whose last packet is cut", ring, {{0x30000001, "before"}}, {}, QEL_END_OF_KEYRING});
+
+    // with no version byte there is no layout to read: it goes as a key of another version
+    ring = kb::Keyring();
+    ring.Packet(kb::PUBLIC_KEY, {}).UserId("of an empty key");
+    ReadKey(ring, 0x30000001, "after");
+    cases.push_back({"a key packet with an empty body", ring, {{0x30000001, "after"}}, {}, QEL_END_OF_KEYRING});
+    return cases;
+}
+
+}  // namespace kv
+
+#endif
