@@ -4,22 +4,9 @@
 // change stands in the lists of both forms.
 #include <gtest/gtest.h>
 #include "group_dialog_fixture.h"
-#include "iat_patch.h"
+#include "list_refusal.h"
 
 namespace {
-
-// The n-th line offered to one list is refused, as a full list would refuse it.
-HWND RefusingList;
-int AddsToRefusal;
-typedef LRESULT(WINAPI *SendMessageFn)(HWND, UINT, WPARAM, LPARAM);
-SendMessageFn RealSendMessage = (SendMessageFn)(void *)GetProcAddress(GetModuleHandleA("user32.dll"), "SendMessageA");
-
-LRESULT WINAPI RefusingSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (window == RefusingList && message == LB_ADDSTRING && --AddsToRefusal == 0)
-        return LB_ERRSPACE;
-    return RealSendMessage(window, message, wParam, lParam);
-}
 
 // The upper lists hold, with no group file: 0 Alice, 1 Alice at work, 2 Bob, 3 Carol,
 // 4 Carol at home, 5 Carol at sea.
@@ -97,12 +84,10 @@ TEST_F(GroupEditTest, AddKeysRefusedMidEntryAddsNothingOfIt)
 {
     GroupDialogCall call = Call();
     Run(call, [&](ModelessDriver &d) {
-        RefusingList = Item(ShortForm(d), IDC_GROUPS_LOWER);
-        AddsToRefusal = 4;  // Alice's two lines, then Carol's second of three
         {
-            ImportPatch patch(GetModuleHandleA("qelw2x_32.dll"), "USER32.dll", "SendMessageA",
-                              (void *)&RefusingSendMessage);
-            ASSERT_TRUE(patch.ok());
+            // Alice's two lines, then Carol's second of three
+            ListRefusal refusal(GetModuleHandleA("qelw2x_32.dll"), Item(ShortForm(d), IDC_GROUPS_LOWER), 4);
+            ASSERT_TRUE(refusal.ok());
             AddLines(Shown(d), {0, 3});
         }
         ExpectLower(d, AliceLines());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include "iat_patch.h"
+#include "list_refusal.h"
 #include "key_versions.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
@@ -276,20 +277,6 @@ TEST_F(FillTest, NoKeyringsNoLines)
 
 // ---- a full list ----
 
-// The system's list box never runs full by volume: the n-th line offered to one of the two
-// lists is refused as a full list would refuse it.
-static HWND FullList;
-static int LinesToRefusal;
-typedef LRESULT(WINAPI *SendMessageFn)(HWND, UINT, WPARAM, LPARAM);
-static SendMessageFn RealSendMessage =
-    (SendMessageFn)(void *)GetProcAddress(GetModuleHandleA("user32.dll"), "SendMessageA");
-static LRESULT WINAPI RefusingSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (window == FullList && message == LB_ADDSTRING && --LinesToRefusal == 0)
-        return LB_ERRSPACE;
-    return RealSendMessage(window, message, wParam, lParam);
-}
-
 TEST_F(FillTest, AFullListEndsTheFillWithItsMessage)
 {
     Keyring first, second;
@@ -301,14 +288,12 @@ TEST_F(FillTest, AFullListEndsTheFillWithItsMessage)
 
     for (bool details : {true, false}) {
         SCOPED_TRACE(details ? "the details list full" : "the short list full");
-        FullList = details ? lists.details : lists.shortList;
-        LinesToRefusal = 3;
         SetSearchText("as found");
         MessageBoxWatcher &seen = Boxes();
         Empty();
         {
-            ImportPatch patch(GetModuleHandleA(NULL), "USER32.dll", "SendMessageA", (void *)&RefusingSendMessage);
-            ASSERT_TRUE(patch.ok());
+            ListRefusal refusal(GetModuleHandleA(NULL), details ? lists.details : lists.shortList, 3);
+            ASSERT_TRUE(refusal.ok());
             EXPECT_EQ(Fill(paths), QEL_KEYS_LISTED);
         }
         // the two lists keep the same lines, and nothing of the keyring after

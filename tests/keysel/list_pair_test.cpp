@@ -4,26 +4,11 @@
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
-#include "iat_patch.h"
+#include "list_refusal.h"
 #include "keysel/list_pair.h"
 #include "keysel_fixture.h"
 
 namespace {
-
-// The n-th line offered to one list is refused, as a full list (LB_ERRSPACE) or a failing
-// one (LB_ERR) would refuse it.
-HWND RefusingList;
-int AddsToRefusal;
-LRESULT RefusalResult;
-typedef LRESULT(WINAPI *SendMessageFn)(HWND, UINT, WPARAM, LPARAM);
-SendMessageFn RealSendMessage = (SendMessageFn)(void *)GetProcAddress(GetModuleHandleA("user32.dll"), "SendMessageA");
-
-LRESULT WINAPI RefusingSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (window == RefusingList && message == LB_ADDSTRING && --AddsToRefusal == 0)
-        return RefusalResult;
-    return RealSendMessage(window, message, wParam, lParam);
-}
 
 class ListPairTest : public ::testing::Test {
 protected:
@@ -51,13 +36,10 @@ TEST_F(ListPairTest, ARefusedLineLeavesBothListsLineForLine)
     for (const Case &c : Cases) {
         SCOPED_TRACE(c.name);
         ListPairReset(Pair());
-        RefusingList = Pair().list[c.refusing];
-        AddsToRefusal = 3;
-        RefusalResult = c.result;
         std::vector<bool> added;
         {
-            ImportPatch patch(GetModuleHandleA(NULL), "USER32.dll", "SendMessageA", (void *)&RefusingSendMessage);
-            ASSERT_TRUE(patch.ok());
+            ListRefusal refusal(GetModuleHandleA(NULL), Pair().list[c.refusing], 3, c.result);
+            ASSERT_TRUE(refusal.ok());
             for (int i = 0; i < 4; i++) {
                 std::string n = std::to_string(i);
                 added.push_back(ListPairAdd(Pair(), ("details " + n).c_str(), ("short " + n).c_str()));
