@@ -365,6 +365,43 @@ static void GroupSeeds()
     WriteGroups("big", big.bytes(), stream);
 }
 
+// ---- list lines ----
+
+// A field as the list-lines target reads it: a length byte, then the bytes.
+static void AddField(Bytes &out, const std::string &text)
+{
+    out.push_back((uint8_t)text.size());
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+static void ListLinesSeeds()
+{
+    Bytes key = {1};  // realistic: the key's first and further lines
+    for (const char *f : {"0xA11CE001", "1998/03/15"})
+        AddField(key, f);
+    key.push_back(0);  // usage "es"
+    for (const char *f : {" 20", "Alice Example <alice@example.org>", "2030/01/01"})
+        AddField(key, f);
+    key.insert(key.end(), {0, 0, 8, 0});  // 2048 bits
+    Write("list_lines", "alice", key);
+
+    Bytes group = {3};  // realistic: a group's lines
+    AddField(group, "Friends");
+    group.push_back(1);  // holds an old key
+    Write("list_lines", "group", group);
+
+    Bytes raw = {0};  // any bytes, tabs and zeros among them
+    for (const std::string &f : {std::string("0x\t1"), std::string("\t\t"), std::string("g"), std::string(" x"),
+                                 std::string(255, '\t'), std::string("y\0z", 3)})
+        AddField(raw, f);
+    Write("list_lines", "raw", raw);
+
+    Bytes both = key;
+    both.insert(both.end(), group.begin(), group.end());
+    both.insert(both.end(), raw.begin(), raw.end());
+    Write("list_lines", "all", both);
+}
+
 int main(int argc, char **argv)
 {
     if (argc != 2) {
@@ -373,7 +410,7 @@ int main(int argc, char **argv)
     }
     Dir = argv[1];
     for (const std::string &d : {Dir, Dir + "/keyring", Dir + "/reclist", Dir + "/analyze",
-                                 Dir + "/ini_lines", Dir + "/settings_text", Dir + "/groups"})
+                                 Dir + "/ini_lines", Dir + "/settings_text", Dir + "/groups", Dir + "/list_lines"})
         mkdir(d.c_str(), 0777);
     KeyringSeeds();
     RecListSeeds();
@@ -381,5 +418,6 @@ int main(int argc, char **argv)
     IniLinesSeeds();
     SettingsTextSeeds();
     GroupSeeds();
+    ListLinesSeeds();
     return Failures ? 1 : 0;
 }

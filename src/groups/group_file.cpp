@@ -223,6 +223,13 @@ ShortLineKind KindOfShortLine(const char *shortLine)
     }
 }
 
+bool StoredMemberSub(const char *shortLine, char *sub)
+{
+    ShortLineKind kind = KindOfShortLine(shortLine);
+    *sub = kind == SHORT_LINE_GROUP ? GROUP_SUB_GROUP : GROUP_SUB_KEY;
+    return kind != SHORT_LINE_BLANK;
+}
+
 bool GoesOnEntryAbove(const char *shortLine)
 {
     ShortLineKind kind = KindOfShortLine(shortLine);

@@ -148,5 +148,9 @@ enum ShortLineKind {
 ShortLineKind KindOfShortLine(const char *shortLine);
 // The line goes on the entry above it (a continuation or a blank line).
 bool GoesOnEntryAbove(const char *shortLine);
+// How a save stores the member a line pair stands for, by its short line: false for a line
+// that is not stored (a blank line); otherwise *sub is GROUP_SUB_GROUP for a group line and
+// GROUP_SUB_KEY for a key's first or continuation line, whose details line is the record's text.
+bool StoredMemberSub(const char *shortLine, char *sub);
 
 #endif

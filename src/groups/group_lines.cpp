@@ -21,20 +21,13 @@ struct GroupLines {
     bool full;
 };
 
-// "group " or "groupx", the label's last character telling whether the group holds old keys.
-static const char *GroupLabel(bool holdsOldKey)
-{
-    return holdsOldKey ? "groupx" : "group ";
-}
-
 static void AddGroupLines(void *context, const char *name, bool holdsOldKey)
 {
     GroupLines *lines = (GroupLines *)context;
     if (lines->full)
         return;
     char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
-    snprintf(details, sizeof details, "\t\t\t%s\t%s", GroupLabel(holdsOldKey), name);
-    snprintf(shortLine, sizeof shortLine, "%s\t%s", GroupLabel(holdsOldKey), name);
+    FormatGroupLines(name, holdsOldKey, details, shortLine);
     lines->full = !ListPairAdd(lines->lists, details, shortLine);
 }
 

@@ -14,18 +14,17 @@ enum { SAVED_MESSAGE_SIZE = 512 };
 
 // ---- saving ----
 
-// The header, then one member per line of the member lists, as the short line's kind tells:
-// a group line a member group, a blank line nothing (not stored), anything else a key.
+// The header, then one member per line of the member lists, as the short line tells.
 static void BuildGroupDef(GroupDef *def, const char *name, LONG count, const ListPair &members)
 {
     char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
     GroupDefAdd(def, GROUP_KIND_HEADER, GROUP_SUB_GROUP, name);
     for (LONG i = 0; i < count && ReadPairLine(members, FORM_SHORT, i, shortLine); i++) {
-        ShortLineKind kind = KindOfShortLine(shortLine);
-        if (kind == SHORT_LINE_BLANK)
+        char sub;
+        if (!StoredMemberSub(shortLine, &sub))
             continue;
         ReadPairLine(members, FORM_DETAILS, i, details);
-        GroupDefAdd(def, GROUP_KIND_MEMBER, kind == SHORT_LINE_GROUP ? GROUP_SUB_GROUP : GROUP_SUB_KEY, details);
+        GroupDefAdd(def, GROUP_KIND_MEMBER, sub, details);
     }
 }
 

@@ -42,6 +42,8 @@ struct LineWriter {
 
 const size_t KEY_ID_LENGTH = QEL_KEY_ID_TEXT_SIZE - 2;  // "0x" and eight digits
 const int USER_ID_COLUMN = 4;                           // tabs before the user ID
+const size_t COLUMN_TABS_BEFORE_TYPE = 3;               // a group line's label sits in the type column
+const size_t LABEL_SIZE = sizeof "groupx";
 
 }  // namespace
 
@@ -83,6 +85,22 @@ void FormatContinuationLines(const KeyLineFields &key, char *details, char *shor
     s.Field(key.userId, QEL_USER_ID_TEXT_SIZE);
     s.Char('\t');
     s.Field(key.keyId, QEL_KEY_ID_TEXT_SIZE);
+}
+
+void FormatGroupLines(const char *name, bool holdsOldKey, char *details, char *shortLine)
+{
+    // the label's last character tells whether the group holds old keys
+    const char *label = holdsOldKey ? "groupx" : "group ";
+    LineWriter d(details);
+    d.Append("\t\t\t", COLUMN_TABS_BEFORE_TYPE);
+    d.Field(label, LABEL_SIZE);
+    d.Char('\t');
+    d.Field(name, LIST_LINE_SIZE);
+
+    LineWriter s(shortLine);
+    s.Field(label, LABEL_SIZE);
+    s.Char('\t');
+    s.Field(name, LIST_LINE_SIZE);
 }
 
 // The headers name the columns the way the lines fill them: "Type" and two blanks over usage

@@ -34,6 +34,10 @@ void FormatFirstKeyLines(const KeyLineFields &key, char *details, char *shortLin
 // The two lines of a further user ID of the same key.
 void FormatContinuationLines(const KeyLineFields &key, char *details, char *shortLine);
 
+// The two lines of a group among the keys: "\t\t\tgroup \tNAME" and "group \tNAME", with
+// "groupx" for a group that holds an old key.
+void FormatGroupLines(const char *name, bool holdsOldKey, char *details, char *shortLine);
+
 // The column names over each list.
 void FormatDetailsHeader(char *line);
 void FormatShortHeader(char *line);

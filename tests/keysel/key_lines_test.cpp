@@ -58,6 +58,28 @@ TEST(KeyLines, FirstAndContinuationLinesOfBothLists)
     }
 }
 
+// A group's lines put its label in the type column; a name too long for a line is cut.
+TEST(KeyLines, GroupLinesCarryTheLabelAndTheName)
+{
+    const std::string longName(600, 'n');
+    struct {
+        const char *name;
+        bool old;
+        std::string details, shortLine;
+    } cases[] = {
+        {"Friends", false, "\t\t\tgroup \tFriends", "group \tFriends"},
+        {"Old keys", true, "\t\t\tgroupx\tOld keys", "groupx\tOld keys"},
+        {longName.c_str(), false, "\t\t\tgroup \t" + longName.substr(0, LIST_LINE_SIZE - 11),
+         "group \t" + longName.substr(0, LIST_LINE_SIZE - 8)},
+    };
+    for (const auto &c : cases) {
+        char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
+        FormatGroupLines(c.name, c.old, details, shortLine);
+        EXPECT_EQ(Visible(details), Visible(c.details)) << c.name;
+        EXPECT_EQ(Visible(shortLine), Visible(c.shortLine)) << c.name;
+    }
+}
+
 TEST(KeyLines, HeadersNameTheColumns)
 {
     char line[LIST_LINE_SIZE];
