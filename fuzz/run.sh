@@ -53,6 +53,12 @@ for t in "${targets[@]}"; do
     fi
 done
 
+# the allocation failure loop, with the replay (its leaks fail it under the sanitizer)
+if [ $replay_only -eq 1 ]; then
+    echo "== allocation failure loop"
+    "$build/alloc_loop" || failed+=(alloc_loop)
+fi
+
 if [ ${#failed[@]} -gt 0 ]; then
     echo "failed: ${failed[*]} (inputs in $build/crashes/)" >&2
     exit 1
