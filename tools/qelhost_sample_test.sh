@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The host program on the sample keyrings, the sample group file and the sample files of
 # sample/analyze, end to end: the DLL loaded by name, the exports called as the main program
-# calls them, and the samples holding what mksample.cpp and mkgroups.cpp say they hold.
+# calls them, and the samples holding what sample/tools/mksample.cpp and mkgroups.cpp say they hold.
 #
 #   tools/qelhost_sample_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
