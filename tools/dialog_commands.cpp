@@ -38,7 +38,7 @@ static void ActForPerson(HWND dialog)
 {
     const DialogOptions &o = *Driving;
     if (o.shared.type.given)
-        TypeText(dialog, o.shared.type.Get());
+        TypeKeys(dialog, o.shared.type.Get());
     if (o.ok && StillUp(dialog))
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     if (o.shared.cancelAfter >= 0)

@@ -131,7 +131,7 @@ static void TypeInto(HWND form, int control, const char *text)
     HWND field = GetDlgItem(form, control);
     SetFocus(field);
     SendMessageA(field, EM_SETSEL, 0, -1);
-    TypeText(form, text);
+    TypeKeys(form, text);
 }
 
 // Each pick adds a line to the list's choice. The list stays where it was, as under a

@@ -231,7 +231,7 @@ static void ActInDialog(HWND dialog)
     const SelectOptions &o = *Driving;
     if (o.Typed()) {
         SetFocus(GetDlgItem(dialog, IDC_KEYSEL_SEARCH));
-        TypeText(dialog, o.Typed());
+        TypeKeys(dialog, o.Typed());
         if (o.search.given)
             PressButton(dialog, IDOK, true);  // it reads "Search" now
     }
