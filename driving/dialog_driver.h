@@ -24,8 +24,8 @@
 //
 // One dialog per driver; drivers may follow each other, and a script may make another
 // driver for a dialog its own button opens. The destructor unhooks and stops its timers.
-#ifndef QEL_TEST_DIALOG_DRIVER_H
-#define QEL_TEST_DIALOG_DRIVER_H
+#ifndef QEL_DRIVING_DIALOG_DRIVER_H
+#define QEL_DRIVING_DIALOG_DRIVER_H
 
 #include <windows.h>
 #include <functional>

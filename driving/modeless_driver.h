@@ -27,8 +27,8 @@
 //
 // One set of forms per driver. The destructor unhooks, stops its timers and destroys its
 // window.
-#ifndef QEL_TEST_MODELESS_DRIVER_H
-#define QEL_TEST_MODELESS_DRIVER_H
+#ifndef QEL_DRIVING_MODELESS_DRIVER_H
+#define QEL_DRIVING_MODELESS_DRIVER_H
 
 #include <windows.h>
 #include <deque>

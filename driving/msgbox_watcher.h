@@ -6,8 +6,8 @@
 // The destructor puts the import entries back.
 // Answers are taken from the script in order; after the script, what `answer` says, or
 // without it Cancel where the box has one, OK otherwise. One watcher at a time.
-#ifndef QEL_TEST_MSGBOX_WATCHER_H
-#define QEL_TEST_MSGBOX_WATCHER_H
+#ifndef QEL_DRIVING_MSGBOX_WATCHER_H
+#define QEL_DRIVING_MSGBOX_WATCHER_H
 
 #include <windows.h>
 #include <functional>

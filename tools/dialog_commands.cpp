@@ -162,6 +162,7 @@ HostCommand AddPassphraseCommand(CLI::App &host)
                 app->get_footer());
     app->add_option("KIND", *kindName, kinds)
         ->required()
+        ->type_name("NAME")
         ->check(CLI::Validator(
             [](std::string &name) { return FindPassphraseKind(name.c_str()) ? "" : name + " is not a kind"; },
             ""));
@@ -222,7 +223,10 @@ HostCommand AddRandomCommand(CLI::App &host)
     app->footer(std::string("The accumulator takes a key press for 6 bits, a mouse move for 3 and a repeat of the last "
                             "event for none; the dialog ends when BITS have come.\n\n") +
                 app->get_footer());
-    app->add_option("BITS", *bits, "the bits the accumulator wants")->required()->check(PositiveNumber);
+    app->add_option("BITS", *bits, "the bits the accumulator wants")
+        ->required()
+        ->check(PositiveNumber)
+        ->type_name("N");
     AddDrivingOptions(app, o.get());
     return {app, [o, bits](const QelDll &dll) { return RunRandom(dll, NumberOf(*bits), *o); }, true, true};
 }

@@ -255,13 +255,13 @@ HostCommand AddGroupsCommand(CLI::App &host)
         ->check(CLI::IsMember({"yes", "no"}).description(""))
         ->type_name("yes|no");
     AddStepOptions(app);
-    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order");
+    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order (or list FILE)")->type_name("PATH");
     app->footer(std::string("The group definition dialog with the settings GetIniData reads. Each group the "
                             "on-saved and on-deleted callbacks receive is printed, and the result. The save "
                             "question is answered with --answer once the host does steps.\n\n") +
                 app->get_footer());
     CLI::App *list = app->add_subcommand("list", "a group file's groups and members, and where a damaged file goes wrong");
-    list->add_option("FILE", *listed, "the group file")->required();
+    list->add_option("FILE", *listed, "the group file")->required()->type_name("PATH");
     list->footer(host.get_footer());
     app->callback([app, list, o]() {
         // the keyrings, or list FILE: one of them

@@ -93,9 +93,10 @@ static HostCommand AddListCommand(CLI::App &host)
 {
     auto o = std::make_shared<ListOptions>();
     CLI::App *app = host.add_subcommand("list", "every user ID of every key, walked with KeySelGetNextKey");
-    app->add_option("KEYRING", o->keyring, "the keyring file")->required();
+    app->add_option("KEYRING", o->keyring, "the keyring file")->required()->type_name("PATH");
     app->add_option("RINGMODE", o->ringMode, "1 the public keys, 2 the secret keys, 0 both (the default)")
-        ->check(WholeNumber);
+        ->check(WholeNumber)
+        ->type_name("N");
     return {app, [o](const QelDll &dll) { return RunList(dll, *o); }, false, true};
 }
 
@@ -135,7 +136,7 @@ static HostCommand AddCountCommand(CLI::App &host)
     app->add_flag("--skip-invalid", o->skipInvalid, "leave out expired, revoked and disabled keys");
     app->add_flag("--guard", o->guard, "a keyring that does not open is passed over, not an error");
     AddSharedOptions(app, &o->shared, SHARED_ALG | SHARED_SIGNER, "");
-    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order")->required();
+    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order")->required()->type_name("PATH");
     return {app, [o](const QelDll &dll) { return RunCount(dll, *o); }, false, true};
 }
 
@@ -218,7 +219,7 @@ static HostCommand AddAnalyzeCommand(CLI::App &host)
     auto files = std::make_shared<std::vector<std::string>>();
     CLI::App *app = host.add_subcommand(
         "analyze", "what Analyze finds in each file, and whether IsTextFile takes it for text");
-    app->add_option("FILE", *files, "the files, one line each")->required();
+    app->add_option("FILE", *files, "the files, one line each")->required()->type_name("PATH");
     return {app, [files](const QelDll &dll) { return RunAnalyze(dll, *files); }, false, true};
 }
 
@@ -287,6 +288,7 @@ static HostCommand AddHelpCommand(CLI::App &host)
     CLI::App *app = host.add_subcommand("help", "the commands, or the options of one (as COMMAND --help)");
     const CLI::App *hostApp = &host;
     app->add_option("COMMAND", *command, "a command")
+        ->type_name("NAME")
         ->check(CLI::Validator(
             [hostApp](std::string &name) {
                 return FindCommand(*hostApp, name) ? std::string() : name + " is not a command";

@@ -136,7 +136,7 @@ static void AddSelectOptions(CLI::App *app, SelectOptions *o)
                              ->needs(button);
     ok->excludes(idea)->excludes(extra);
     idea->excludes(extra);
-    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order")->required();
+    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order")->required()->type_name("PATH");
 }
 
 // ---- the callbacks: what the main program is handed ----------------------------------
