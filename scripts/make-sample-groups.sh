@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Regenerates sample/GROUPDEF.QEL, the sample group file, with the group-file builder:
-# builds tools/mkgroups.cpp natively with the host's g++ and runs it. The output is the same
+# builds sample/tools/mkgroups.cpp natively with the host's g++ and runs it. The output is the same
 # byte for byte on every run, so a changed file in git means the generator changed.
 #
 #   scripts/make-sample-groups.sh [OUTPUT_FOLDER]     (default: sample/)
@@ -19,7 +19,7 @@ else
 fi
 
 ${CXX:-g++} -std=c++17 -O1 -Wall -Wextra -Wshadow -Werror -I"$root/tests/support" \
-    "$root/tools/mkgroups.cpp" -o "$work/mkgroups"
+    "$root/sample/tools/mkgroups.cpp" -o "$work/mkgroups"
 mkdir -p "$out"
 "$work/mkgroups" "$out" >/dev/null
 if [ $check = 1 ]; then
@@ -27,7 +27,7 @@ if [ $check = 1 ]; then
         echo "sample group file up to date"
         exit 0
     fi
-    echo "sample/GROUPDEF.QEL differs from what tools/mkgroups.cpp makes"
+    echo "sample/GROUPDEF.QEL differs from what sample/tools/mkgroups.cpp makes"
     exit 1
 fi
 ls -l "$out/GROUPDEF.QEL"

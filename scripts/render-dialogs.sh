@@ -19,9 +19,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # The typed sample (a sample, not anyone's pass phrase: the host never prints it).
 sample='correct horse'
+# The random-bits dialog at a quarter and at three quarters of its bits: the host's
+# demonstration accumulator counts 6 bits for each key that is not a repeat, so 5 and 15
+# different keys bring 120 bits to 30 and 90.
+random_bits=120
+quarter_keys=abcde
+three_quarter_keys=abcdefghijklmno
 # picture name | qelhost arguments; the pass-phrase and random-bits pictures have the sample
-# typed in, the key selection and group pictures do what their arguments say (keyrings are
-# given from the source tree's top; @groups is the folder of the group file's copy)
+# typed in unless their arguments type something else, the key selection and group pictures
+# do what their arguments say (keyrings are given from the source tree's top; @groups is the
+# folder of the group file's copy)
 pictures=(
     "passphrase-sign-file|passphrase sign-file"
     "passphrase-sign-file-shown|passphrase sign-file --show"
@@ -34,6 +41,7 @@ pictures=(
     "passphrase-access|passphrase access"
     "passphrase-access-shown|passphrase access --show"
     "passphrase-access-again|passphrase access --again"
+    "passphrase-access-again-shown|passphrase access --again --show"
     "passphrase-custom|passphrase custom"
     "passphrase-custom-shown|passphrase custom --show"
     "passphrase-keygen|passphrase keygen"
@@ -42,10 +50,13 @@ pictures=(
     "passphrase-idea-encrypt-shown|passphrase idea-encrypt --show"
     "passphrase-sign-file-shown-bold|passphrase sign-file --show --bold"
     "random-bits|random 128"
+    "random-bits-quarter|random $random_bits --type $quarter_keys"
+    "random-bits-three-quarters|random $random_bits --type $three_quarter_keys"
     "keysel-recipients|select --idea-button --button define-groups --pick 0,2 sample/pubring.pkr"
     "keysel-recipients-short|select --short --idea-button --button define-groups --pick 0,2 sample/pubring.pkr"
     "keysel-signing-key|select --secret --pick 5 sample/secring.skr"
     "keysel-search|select --idea-button --button define-groups --type heidi sample/pubring.pkr"
+    "keysel-fingerprint|select --fingerprint --pick 0,7 sample/pubring.pkr"
     "keysel-groups|select --show-groups --group-dir @groups --idea-button --button define-groups --pick 3,7 sample/pubring.pkr"
     "groups-details|groups --group-dir @groups --details --pick 3 --edit sample/pubring.pkr"
     "groups-short|groups --group-dir @groups --short --pick 4,6,11 --add --name Team sample/pubring.pkr"
@@ -183,7 +194,11 @@ for name in $names; do
     # the key selection's and the group dialog's options come before their keyrings, which
     # end their arguments
     select | groups) command=("${args[0]}" --cancel-after $hold_ms "${args[@]:1}") ;;
-    *) command=("${args[@]}" --type "$sample" --cancel-after $hold_ms) ;;
+    *)
+        command=("${args[@]}")
+        [[ " ${args[*]} " == *" --type "* ]] || command+=(--type "$sample")
+        command+=(--cancel-after $hold_ms)
+        ;;
     esac
     title=$(title_of "${args[0]}")
     wine "$build/bin/qelhost.exe" "${command[@]}" \

@@ -1,10 +1,9 @@
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
+#include <memory>
 #include "dialog_commands.h"
 #include "dialog_driving.h"
-
-enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
+#include "host_exit.h"
 
 // What the pictures and a person trying the dialogs see in the placeholders.
 static const char SampleUserId[] = "Alice Example <alice@example.org>";
@@ -16,13 +15,19 @@ static const COLORREF TextColour = RGB(0, 0, 0);
 static const COLORREF BackgroundColour = RGB(255, 255, 255);
 
 struct DialogOptions {
-    LONG show = 0;              // --show: the pass phrase shows in clear
-    LONG firstTry = 1;          // --again: the error line is shown
-    bool bold = false;          // --bold: SetPWColors first
-    const char *type = NULL;    // --type TEXT: typed into the focused entry once the dialog is up
-    bool ok = false;            // --ok: OK is pressed after the typing
-    long cancelAfter = -1;      // --cancel-after MS: Cancel is pressed MS after the dialog is up
-    LONG minLength = 8, minNonLetters = 1;
+    bool show = false;             // --show: the pass phrase shows in clear
+    bool again = false;            // --again: the error line is shown
+    bool ok = false;               // --ok: OK is pressed after the typing
+    std::vector<std::string> min;  // --min LENGTH NONLETTERS, checked WholeNumber
+    SharedOptions shared;          // --bold, --type, --cancel-after
+
+    // a new pass phrase's least length and least number of characters other than letters
+    static const LONG DefaultMinLength = 8, DefaultMinNonLetters = 1;
+
+    LONG Show() const { return show ? 1 : 0; }
+    LONG FirstTry() const { return again ? 0 : 1; }
+    LONG MinLength() const { return min.empty() ? DefaultMinLength : NumberOf(min[0]); }
+    LONG MinNonLetters() const { return min.empty() ? DefaultMinNonLetters : NumberOf(min[1]); }
 };
 
 // What the host does in the library's dialog for the person, once it is up, in this order:
@@ -32,54 +37,26 @@ static const DialogOptions *Driving;
 static void ActForPerson(HWND dialog)
 {
     const DialogOptions &o = *Driving;
-    if (o.type)
-        TypeText(dialog, o.type);
+    if (o.shared.type.given)
+        TypeKeys(dialog, o.shared.type.Get());
     if (o.ok && StillUp(dialog))
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    if (o.cancelAfter >= 0)
-        PressCancelLater(dialog, o.cancelAfter);
+    if (o.shared.cancelAfter >= 0)
+        PressCancelLater(dialog, o.shared.cancelAfter);
 }
 
 static void StartDriving(const DialogOptions &options)
 {
     Driving = &options;
-    if (options.type || options.ok || options.cancelAfter >= 0)
+    if (options.shared.type.given || options.ok || options.shared.cancelAfter >= 0)
         ActWhenDialogUp(ActForPerson);
 }
 
-// The options of both commands; --show, --again, --min and --ok only with a pass phrase.
-static bool ParseOptions(int argc, char **argv, int first, bool passphrase, DialogOptions *options)
+// The options both commands share: --bold, --type, --cancel-after.
+static void AddDrivingOptions(CLI::App *command, DialogOptions *o)
 {
-    for (int i = first; i < argc; i++) {
-        const char *option = argv[i];
-        char *end;
-        if (strcmp(option, "--bold") == 0)
-            options->bold = true;
-        else if (strcmp(option, "--type") == 0 && i + 1 < argc)
-            options->type = argv[++i];
-        else if (strcmp(option, "--cancel-after") == 0 && i + 1 < argc) {
-            options->cancelAfter = strtol(argv[++i], &end, 10);
-            if (*end || options->cancelAfter < 0)
-                return false;
-        } else if (!passphrase)
-            return false;
-        else if (strcmp(option, "--show") == 0)
-            options->show = 1;
-        else if (strcmp(option, "--again") == 0)
-            options->firstTry = 0;
-        else if (strcmp(option, "--ok") == 0)
-            options->ok = true;
-        else if (strcmp(option, "--min") == 0 && i + 2 < argc) {
-            options->minLength = strtol(argv[++i], &end, 10);
-            if (*end)
-                return false;
-            options->minNonLetters = strtol(argv[++i], &end, 10);
-            if (*end)
-                return false;
-        } else
-            return false;
-    }
-    return true;
+    AddSharedOptions(command, &o->shared, SHARED_BOLD | SHARED_TYPE | SHARED_CANCEL_AFTER,
+                     "once the dialog is up (and after the typing), Cancel is pressed MS later");
 }
 
 static const char *PassphraseResultName(LONG result)
@@ -109,37 +86,37 @@ struct PassphraseKind {
 static const PassphraseKind PassphraseKinds[] = {
     {"sign-file", "GetPwdForSignFile", [](const QelDll &d) { return (const void *)d.GetPwdForSignFile; },
      [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
-         return d.GetPwdForSignFile(SampleUserId, b, s, n, SampleFileName, o.show, o.firstTry, NULL);
+         return d.GetPwdForSignFile(SampleUserId, b, s, n, SampleFileName, o.Show(), o.FirstTry(), NULL);
      }},
     {"sign-key", "GetPwdForSignKey", [](const QelDll &d) { return (const void *)d.GetPwdForSignKey; },
      [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
-         return d.GetPwdForSignKey(SampleUserId, b, s, n, SampleSignedUserId, o.show, o.firstTry, NULL);
+         return d.GetPwdForSignKey(SampleUserId, b, s, n, SampleSignedUserId, o.Show(), o.FirstTry(), NULL);
      }},
     {"decrypt", "GetPwdForDecryptFile", [](const QelDll &d) { return (const void *)d.GetPwdForDecryptFile; },
      [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
-         return d.GetPwdForDecryptFile(SampleUserId, b, s, n, SampleFileName, o.show, o.firstTry, NULL);
+         return d.GetPwdForDecryptFile(SampleUserId, b, s, n, SampleFileName, o.Show(), o.FirstTry(), NULL);
      }},
     {"idea-decrypt", "GetIDEADecryptPwd", [](const QelDll &d) { return (const void *)d.GetIDEADecryptPwd; },
      [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
-         return d.GetIDEADecryptPwd(b, s, n, SampleFileName, o.show, o.firstTry, NULL);
+         return d.GetIDEADecryptPwd(b, s, n, SampleFileName, o.Show(), o.FirstTry(), NULL);
      }},
     {"access", "GetPwdForAccess", [](const QelDll &d) { return (const void *)d.GetPwdForAccess; },
      [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
-         return d.GetPwdForAccess(SampleUserId, b, s, n, o.show, o.firstTry, NULL);
+         return d.GetPwdForAccess(SampleUserId, b, s, n, o.Show(), o.FirstTry(), NULL);
      }},
     {"custom", "GetPwdForCustom", [](const QelDll &d) { return (const void *)d.GetPwdForCustom; },
      [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
          return d.GetPwdForCustom("Enter the pass phrase of the backup key for User ID:", SampleUserId,
-                                  "It unlocks the archive of last year's mail.", b, s, n, o.show,
-                                  o.firstTry, NULL);
+                                  "It unlocks the archive of last year's mail.", b, s, n, o.Show(),
+                                  o.FirstTry(), NULL);
      }},
     {"keygen", "GetPwdForKeyGen", [](const QelDll &d) { return (const void *)d.GetPwdForKeyGen; },
      [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
-         return d.GetPwdForKeyGen(SampleUserId, b, s, n, o.show, o.minLength, o.minNonLetters, NULL);
+         return d.GetPwdForKeyGen(SampleUserId, b, s, n, o.Show(), o.MinLength(), o.MinNonLetters(), NULL);
      }},
     {"idea-encrypt", "GetIDEAEncryptPwd", [](const QelDll &d) { return (const void *)d.GetIDEAEncryptPwd; },
      [](const QelDll &d, const DialogOptions &o, char *b, LONG s, LONG *n) {
-         return d.GetIDEAEncryptPwd(b, s, n, SampleFileName, o.show, o.minLength, o.minNonLetters, NULL);
+         return d.GetIDEAEncryptPwd(b, s, n, SampleFileName, o.Show(), o.MinLength(), o.MinNonLetters(), NULL);
      }},
 };
 
@@ -151,15 +128,11 @@ static const PassphraseKind *FindPassphraseKind(const char *name)
     return NULL;
 }
 
-int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
+static int RunPassphrase(const QelDll &dll, const PassphraseKind &kind, const DialogOptions &options)
 {
-    DialogOptions options;
-    const PassphraseKind *kind = argc >= 2 ? FindPassphraseKind(argv[1]) : NULL;
-    if (!kind || !ParseOptions(argc, argv, 2, true, &options))
-        return EXIT_USAGE;
-    if (!HaveExport(kind->exported(dll), kind->exportName))
+    if (!HaveExport(kind.exported(dll), kind.exportName))
         return EXIT_NO_DLL;
-    if (options.bold) {
+    if (options.shared.bold) {
         if (!HaveExport((void *)dll.SetPWColors, "SetPWColors"))
             return EXIT_NO_DLL;
         dll.SetPWColors(TextColour, BackgroundColour, 0, 0);
@@ -167,12 +140,43 @@ int RunPassphraseCommand(const QelDll &dll, int argc, char **argv)
     char buffer[QEL_PWD_MAX_LENGTH + 1];
     LONG length = 0;
     StartDriving(options);
-    LONG result = kind->ask(dll, options, buffer, sizeof buffer, &length);
+    LONG result = kind.ask(dll, options, buffer, sizeof buffer, &length);
     StopActing();
     // the pass phrase itself is never printed: only that one came, and its length
     SecureZeroMemory(buffer, sizeof buffer);
     printf("result %ld (%s), length %ld\n", (long)result, PassphraseResultName(result), (long)length);
     return result == QEL_PWD_OK ? EXIT_DONE : EXIT_FAILED;
+}
+
+HostCommand AddPassphraseCommand(CLI::App &host)
+{
+    auto o = std::make_shared<DialogOptions>();
+    auto kindName = std::make_shared<std::string>();
+    std::string kinds;
+    for (const PassphraseKind &kind : PassphraseKinds)
+        kinds += std::string(kinds.empty() ? "" : ", ") + kind.name;
+    CLI::App *app = host.add_subcommand(
+        "passphrase", "a pass-phrase dialog with sample texts: the result and the length, never the phrase");
+    app->footer(std::string("Once the dialog is up the host types TEXT (--type), presses OK (--ok) and presses Cancel "
+                            "later (--cancel-after), as asked; without them a person answers.\n\n") +
+                app->get_footer());
+    app->add_option("KIND", *kindName, kinds)
+        ->required()
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [](std::string &name) { return FindPassphraseKind(name.c_str()) ? "" : name + " is not a kind"; },
+            ""));
+    app->add_flag("--show", o->show, "the pass phrase shows in clear");
+    app->add_flag("--again", o->again, "the line that says the last pass phrase was wrong is shown");
+    app->add_option("--min", o->min, "keygen, idea-encrypt: LENGTH NONLETTERS, the least length and number of non-letters (8 1)")
+        ->expected(2)
+        ->check(WholeNumber)
+        ->type_name("N");
+    app->add_flag("--ok", o->ok, "once the dialog is up (and after the typing), OK is pressed");
+    AddDrivingOptions(app, o.get());
+    return {app,
+            [o, kindName](const QelDll &dll) { return RunPassphrase(dll, *FindPassphraseKind(kindName->c_str()), *o); },
+            true, true};
 }
 
 // ---- random ---------------------------------------------------------------------------
@@ -195,18 +199,11 @@ static LONG CALLBACK DemoAccumulator(DWORD value, DWORD timeStamp, const char *e
     return DemoBitsNeeded;
 }
 
-int RunRandomCommand(const QelDll &dll, int argc, char **argv)
+static int RunRandom(const QelDll &dll, long bits, const DialogOptions &options)
 {
-    DialogOptions options;
-    char *end;
-    if (argc < 2)
-        return EXIT_USAGE;
-    long bits = strtol(argv[1], &end, 10);
-    if (*end || bits <= 0 || !ParseOptions(argc, argv, 2, false, &options))
-        return EXIT_USAGE;
     if (!HaveExport((void *)dll.QELW_Rand_Accum, "QELW_Rand_Accum"))
         return EXIT_NO_DLL;
-    if (options.bold && HaveExport((void *)dll.SetPWColors, "SetPWColors"))
+    if (options.shared.bold && HaveExport((void *)dll.SetPWColors, "SetPWColors"))
         dll.SetPWColors(TextColour, BackgroundColour, 0, 0);
     DemoBitsNeeded = bits;
     StartDriving(options);
@@ -215,4 +212,21 @@ int RunRandomCommand(const QelDll &dll, int argc, char **argv)
     printf("result %ld (%s)\n", (long)result,
            result == QEL_RAND_DONE ? "enough bits" : result == QEL_RAND_CANCELLED ? "cancelled" : "no dialog");
     return result == QEL_RAND_DONE ? EXIT_DONE : EXIT_FAILED;
+}
+
+HostCommand AddRandomCommand(CLI::App &host)
+{
+    auto o = std::make_shared<DialogOptions>();
+    auto bits = std::make_shared<std::string>();
+    CLI::App *app = host.add_subcommand(
+        "random", "the random-bits dialog with a demonstration accumulator that prints every event");
+    app->footer(std::string("The accumulator takes a key press for 6 bits, a mouse move for 3 and a repeat of the last "
+                            "event for none; the dialog ends when BITS have come.\n\n") +
+                app->get_footer());
+    app->add_option("BITS", *bits, "the bits the accumulator wants")
+        ->required()
+        ->check(PositiveNumber)
+        ->type_name("N");
+    AddDrivingOptions(app, o.get());
+    return {app, [o, bits](const QelDll &dll) { return RunRandom(dll, NumberOf(*bits), *o); }, true, true};
 }

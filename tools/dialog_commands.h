@@ -3,11 +3,11 @@
 #ifndef QEL_TOOLS_DIALOG_COMMANDS_H
 #define QEL_TOOLS_DIALOG_COMMANDS_H
 
-#include "qel_dll.h"
+#include "host_cli.h"
 
-// argv[0] is the command's name. Both return an exit code of qelhost (0 done, 1 the
-// dialog reported something other than success, 2 bad arguments, 3 export missing).
-int RunPassphraseCommand(const QelDll &dll, int argc, char **argv);
-int RunRandomCommand(const QelDll &dll, int argc, char **argv);
+// The commands' subcommands. Their runs return an exit code of host_exit.h (EXIT_FAILED when
+// the dialog reported something other than success).
+HostCommand AddPassphraseCommand(CLI::App &host);
+HostCommand AddRandomCommand(CLI::App &host);
 
 #endif

@@ -5,18 +5,19 @@
 // The host knows the dialog's controls by their ids, as a person knows them by sight.
 #include <stdio.h>
 #include <string.h>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
-#include "dialog_driving.h"
 #include "group_forms.h"
+#include "dialog_driving.h"
 #include "group_listing.h"
 #include "groups_command.h"
 #include "host_args.h"
+#include "host_exit.h"
 #include "msgbox_answer.h"
 #include "resources/resource.h"
 #include "settings_command.h"
-
-enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
 
 // What the host does in the shown form, one step per option.
 enum StepKind { STEP_SEARCH, STEP_PICK, STEP_NAME, STEP_PRESS, STEP_FORM, STEP_PRINT };
@@ -24,140 +25,86 @@ enum StepKind { STEP_SEARCH, STEP_PICK, STEP_NAME, STEP_PRESS, STEP_FORM, STEP_P
 struct Step {
     StepKind kind;
     const char *option;
-    const char *text;         // STEP_SEARCH, STEP_NAME
+    std::string text;         // STEP_SEARCH, STEP_NAME
     std::vector<long> lines;  // STEP_PICK: lines of the shown form's list
     int control;              // STEP_PICK: the list; STEP_PRESS: the button; STEP_FORM: the other
                               // form's button that swaps to this one
 };
 
-// The steps that press one button of the shown form.
+// Every step option: what it does and, for a button or a list, which one.
 static const struct {
     const char *option;
+    StepKind kind;
     int control;
-} PressSteps[] = {
-    {"--add", IDC_GROUPS_ADD},       {"--save", IDC_GROUPS_SAVE},   {"--edit", IDC_GROUPS_EDIT},
-    {"--delete", IDC_GROUPS_DELETE}, {"--remove", IDC_GROUPS_REMOVE}, {"--clear", IDC_GROUPS_CLEAR},
-    {"--close", IDOK},
-};
-
-// The steps that bring a form up: the button of the other form that swaps to it.
-static const struct {
-    const char *option;
-    int control;
-} FormSteps[] = {
-    {"--details", IDC_GROUPS_SHOW_DETAILS},
-    {"--short", IDC_GROUPS_HIDE_DETAILS},
+    const char *value;  // the value's name, or NULL for a step without one
+    const char *help;
+} StepOptions[] = {
+    {"--search", STEP_SEARCH, 0, "TEXT", "TEXT typed into the search field and the search run"},
+    {"--pick", STEP_PICK, IDC_GROUPS_UPPER, "0,2", "these lines of the shown form's upper list chosen"},
+    {"--pick-lower", STEP_PICK, IDC_GROUPS_LOWER, "0,2", "these lines of the shown form's lower list chosen"},
+    {"--name", STEP_NAME, 0, "NAME", "NAME typed into Group Name"},
+    {"--add", STEP_PRESS, IDC_GROUPS_ADD, NULL, "Add pressed"},
+    {"--remove", STEP_PRESS, IDC_GROUPS_REMOVE, NULL, "Remove pressed"},
+    {"--save", STEP_PRESS, IDC_GROUPS_SAVE, NULL, "Save Group pressed"},
+    {"--clear", STEP_PRESS, IDC_GROUPS_CLEAR, NULL, "Clear pressed"},
+    {"--edit", STEP_PRESS, IDC_GROUPS_EDIT, NULL, "Edit Group pressed"},
+    {"--delete", STEP_PRESS, IDC_GROUPS_DELETE, NULL, "Delete Group pressed"},
+    {"--details", STEP_FORM, IDC_GROUPS_SHOW_DETAILS, NULL, "the details form shown"},
+    {"--short", STEP_FORM, IDC_GROUPS_HIDE_DETAILS, NULL, "the short form shown"},
+    {"--print", STEP_PRINT, 0, NULL, "both lists of the shown form printed"},
+    {"--close", STEP_PRESS, IDOK, NULL, "Close pressed"},
 };
 
 struct GroupsOptions {
-    LONG ringMode = QEL_RING_PUBLIC;   // --secret: the secret keys
-    const char *filter = NULL;         // --filter TEXT: StartKeyGroups' search text
-    std::vector<DWORD> algorithms = {1, 2, 3, 4, 0};
-    const char *signer = NULL;
-    bool bold = false;
-    const char *groupDir = NULL;       // --group-dir DIR: where GROUPDEF.QEL is
-    int answer = IDNO;                 // --answer yes|no: to the save question
-    long cancelAfter = -1;             // --cancel-after MS: Cancel (Escape) MS after the steps
+    SharedOptions shared;              // --secret, --filter, --alg, --signer, --bold, --group-dir,
+                                       // --cancel-after (Cancel, as Escape, MS after the steps)
+    std::string answer = "no";         // --answer yes|no: to the save question
     std::vector<Step> steps;
+    std::vector<std::string> keyrings;
     std::vector<KeyringList> chain;
 
-    bool Driven() const { return !steps.empty() || cancelAfter >= 0; }
+    LONG RingMode() const { return shared.secret ? QEL_RING_SECRET : QEL_RING_PUBLIC; }
+    bool Driven() const { return !steps.empty() || shared.cancelAfter >= 0; }
 };
 
 // ---- the arguments ----
 
-static bool ParseStepSwitch(const char *option, GroupsOptions *o)
+// The steps in the order the command line gives them: each use of a step option is one step.
+static std::vector<Step> StepsInOrder(const CLI::App &app)
 {
-    Step step = {STEP_PRESS, option, NULL, {}, 0};
-    for (const auto &p : PressSteps)
-        if (strcmp(option, p.option) == 0) {
-            step.control = p.control;
-            o->steps.push_back(step);
-            return true;
+    std::vector<Step> steps;
+    std::map<const CLI::Option *, size_t> used;  // the values of each option taken so far
+    for (const CLI::Option *option : app.parse_order())
+        for (const auto &s : StepOptions) {
+            if (!option->check_name(s.option))
+                continue;
+            Step step = {s.kind, s.option, "", {}, s.control};
+            size_t n = used[option]++;
+            if (s.value && n < option->results().size()) {
+                step.text = option->results()[n];
+                if (s.kind == STEP_PICK)
+                    step.lines = LinesOf(step.text);
+            }
+            steps.push_back(step);
         }
-    for (const auto &f : FormSteps)
-        if (strcmp(option, f.option) == 0) {
-            step.kind = STEP_FORM;
-            step.control = f.control;
-            o->steps.push_back(step);
-            return true;
-        }
-    if (strcmp(option, "--print") == 0) {
-        step.kind = STEP_PRINT;
-        o->steps.push_back(step);
-        return true;
-    }
-    return false;
+    return steps;
 }
 
-static bool ParseSwitch(const char *option, GroupsOptions *o)
+static void AddStepOptions(CLI::App *app)
 {
-    if (strcmp(option, "--secret") == 0)
-        o->ringMode = QEL_RING_SECRET;
-    else if (strcmp(option, "--bold") == 0)
-        o->bold = true;
-    else
-        return ParseStepSwitch(option, o);
-    return true;
-}
-
-// A step with a text: typing nothing would change nothing (and leave Close as it is).
-static bool AddTextStep(StepKind kind, const char *option, const char *text, GroupsOptions *o)
-{
-    if (!*text)
-        return false;
-    o->steps.push_back(Step{kind, option, text, {}, 0});
-    return true;
-}
-
-static bool ParseValueOption(const char *option, const char *value, GroupsOptions *o)
-{
-    long number;
-    if (strcmp(option, "--filter") == 0)
-        o->filter = value;
-    else if (strcmp(option, "--alg") == 0)
-        return ParseAlgorithms(value, &o->algorithms);
-    else if (strcmp(option, "--signer") == 0)
-        o->signer = value;
-    else if (strcmp(option, "--group-dir") == 0)
-        o->groupDir = value;
-    else if (strcmp(option, "--answer") == 0) {
-        if (strcmp(value, "yes") != 0 && strcmp(value, "no") != 0)
-            return false;
-        o->answer = strcmp(value, "yes") == 0 ? IDYES : IDNO;
-    } else if (strcmp(option, "--cancel-after") == 0) {
-        if (!ParseNumber(value, &number) || number < 0)
-            return false;
-        o->cancelAfter = number;
-    } else if (strcmp(option, "--search") == 0)
-        return AddTextStep(STEP_SEARCH, option, value, o);
-    else if (strcmp(option, "--name") == 0)
-        return AddTextStep(STEP_NAME, option, value, o);
-    else if (strcmp(option, "--pick") == 0 || strcmp(option, "--pick-lower") == 0) {
-        Step step = {STEP_PICK, option, NULL, {}, strcmp(option, "--pick") == 0 ? IDC_GROUPS_UPPER : IDC_GROUPS_LOWER};
-        if (!ParseNumberList(value, 0, &step.lines))
-            return false;
-        o->steps.push_back(step);
-    } else
-        return false;
-    return true;
-}
-
-// Options first, then the keyrings in chain order (at least one).
-static bool ParseGroupsArguments(int argc, char **argv, GroupsOptions *o)
-{
-    int i = 1;
-    for (; i < argc && strncmp(argv[i], "--", 2) == 0; i++) {
-        if (ParseSwitch(argv[i], o))
+    const char *steps = "Steps (once a form is up, in the order given; each may come again)";
+    for (const auto &s : StepOptions) {
+        if (!s.value) {
+            app->add_flag(s.option, s.help)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)->group(steps);
             continue;
-        if (i + 1 >= argc || !ParseValueOption(argv[i], argv[i + 1], o))
-            return false;
-        i++;
+        }
+        CLI::Option *option = app->add_option(s.option, s.help)
+                                  ->type_name(s.value)
+                                  ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                                  ->group(steps);
+        // typing nothing would change nothing (and leave Close as it is)
+        option->check(s.kind == STEP_PICK ? LineList : NotEmpty);
     }
-    if (i >= argc)
-        return false;
-    ChainKeyrings(argc - i, argv + i, &o->chain);
-    return true;
 }
 
 // ---- the callbacks: what the main program is told ----
@@ -184,7 +131,7 @@ static void TypeInto(HWND form, int control, const char *text)
     HWND field = GetDlgItem(form, control);
     SetFocus(field);
     SendMessageA(field, EM_SETSEL, 0, -1);
-    TypeText(form, text);
+    TypeKeys(form, text);
 }
 
 // Each pick adds a line to the list's choice. The list stays where it was, as under a
@@ -209,14 +156,14 @@ static void DoStep(HWND form, const Step &step)
 {
     switch (step.kind) {
     case STEP_SEARCH:
-        TypeInto(form, IDC_GROUPS_SEARCH, step.text);
+        TypeInto(form, IDC_GROUPS_SEARCH, step.text.c_str());
         PressGroupButton(form, IDOK);  // it reads "Search" now
         break;
     case STEP_PICK:
         PickLines(form, step);
         break;
     case STEP_NAME:
-        TypeInto(form, IDC_GROUPS_NAME, step.text);
+        TypeInto(form, IDC_GROUPS_NAME, step.text.c_str());
         break;
     case STEP_PRESS:
         Press(form, step);
@@ -245,8 +192,8 @@ static void ActInForms(HWND)
         }
         DoStep(form, step);
     }
-    if (o.cancelAfter >= 0)
-        PressGroupCancelLater(o.cancelAfter);
+    if (o.shared.cancelAfter >= 0)
+        PressGroupCancelLater(o.shared.cancelAfter);
 }
 
 // ---- the call ----
@@ -269,37 +216,64 @@ static bool HaveGroupsExports(const QelDll &dll)
 
 static int RunGroupDialog(const QelDll &dll, GroupsOptions &o)
 {
+    if (!HaveGroupsExports(dll))
+        return EXIT_NO_DLL;
+    ChainKeyrings(o.keyrings, &o.chain);
     static HostSettings settings;  // the options' texts point into it
     if (ReadHostSettings(dll, &settings) != QEL_INI_FILLED)
         return EXIT_FAILED;
     char groupDir[MAX_PATH];
-    ChooseGroupFolder(&settings, o.groupDir, o.chain[0].Data, groupDir, sizeof groupDir);
-    if (o.bold)
+    ChooseGroupFolder(&settings, o.shared.groupDir.Get(), o.chain[0].Data, groupDir, sizeof groupDir);
+    if (o.shared.bold)
         settings.frontEnd.DisplayFontBold = 1;
 
     // headless, the host answers the library's notices too; a person answers them at a display
     if (o.Driven()) {
         StartAnsweringMessageBoxes("qelhost: ");
-        AnswerQuestionsWith(o.answer);
+        AnswerQuestionsWith(o.answer == "yes" ? IDYES : IDNO);
         Driving = &o;
         ActWhenGroupFormUp(ActInForms);
     }
-    LONG result = dll.StartKeyGroups(NULL, 0, o.ringMode, &o.chain[0], &settings.frontEnd, o.filter,
-                                     o.algorithms.data(), o.signer, PrintSavedGroup, PrintDeletedGroup);
+    LONG result = dll.StartKeyGroups(NULL, 0, o.RingMode(), &o.chain[0], &settings.frontEnd, o.shared.filter.Get(),
+                                     o.shared.AlgorithmsOrAll(), o.shared.signer.Get(), PrintSavedGroup,
+                                     PrintDeletedGroup);
     StopWatchingGroupForms();
     FreeHostSettings(dll, &settings);
     printf("result %ld (%s)\n", (long)result, GroupsResultName(result));
     return result == QEL_GROUPS_CLOSED ? EXIT_DONE : EXIT_FAILED;
 }
 
-int RunGroupsCommand(const QelDll &dll, int argc, char **argv)
+HostCommand AddGroupsCommand(CLI::App &host)
 {
-    if (argc >= 2 && strcmp(argv[1], "list") == 0)
-        return argc == 3 ? ListGroupFile(argv[2]) : EXIT_USAGE;
-    GroupsOptions o;
-    if (!ParseGroupsArguments(argc, argv, &o))
-        return EXIT_USAGE;
-    if (!HaveGroupsExports(dll))
-        return EXIT_NO_DLL;
-    return RunGroupDialog(dll, o);
+    auto o = std::make_shared<GroupsOptions>();
+    auto listed = std::make_shared<std::string>();
+    CLI::App *app = host.add_subcommand(
+        "groups", "StartKeyGroups: the group dialog, and each group saved or deleted");
+    AddSharedOptions(app, &o->shared, SHARED_KEY_LIST | SHARED_BOLD | SHARED_CANCEL_AFTER,
+                     "Cancel (as Escape) is pressed MS after the steps");
+    app->add_option("--answer", o->answer, "the answer to the question whether to save a changed group (no)")
+        ->check(CLI::IsMember({"yes", "no"}).description(""))
+        ->type_name("yes|no");
+    AddStepOptions(app);
+    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order (or list FILE)")->type_name("PATH");
+    app->footer(std::string("The group definition dialog with the settings GetIniData reads. Each group the "
+                            "on-saved and on-deleted callbacks receive is printed, and the result. The save "
+                            "question is answered with --answer once the host does steps.\n\n") +
+                app->get_footer());
+    CLI::App *list = app->add_subcommand("list", "a group file's groups and members, and where a damaged file goes wrong");
+    list->add_option("FILE", *listed, "the group file")->required()->type_name("PATH");
+    list->footer(host.get_footer());
+    app->callback([app, list, o]() {
+        // the keyrings, or list FILE: one of them
+        if (!list->parsed() && o->keyrings.empty())
+            throw CLI::RequiredError("KEYRING");
+        if (list->parsed() && !o->keyrings.empty())
+            throw CLI::ExtrasError(o->keyrings);
+        o->steps = StepsInOrder(*app);
+    });
+    return {app,
+            [o, list, listed](const QelDll &dll) {
+                return list->parsed() ? ListGroupFile(listed->c_str()) : RunGroupDialog(dll, *o);
+            },
+            true, true};
 }

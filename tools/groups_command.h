@@ -4,11 +4,11 @@
 #ifndef QEL_TOOLS_GROUPS_COMMAND_H
 #define QEL_TOOLS_GROUPS_COMMAND_H
 
-#include "qel_dll.h"
+#include "host_cli.h"
 
-// argv[0] is the command's name. Returns an exit code of qelhost (0 the dialog closed, or the
-// whole file listed; 1 another result, or a damaged or missing file; 2 bad arguments; 3 an
-// export missing).
-int RunGroupsCommand(const QelDll &dll, int argc, char **argv);
+// The command's subcommand, with list under it. Its run returns an exit code of host_exit.h
+// (EXIT_DONE when the dialog closed or the whole file was listed; EXIT_FAILED for another
+// result, or a damaged or missing file).
+HostCommand AddGroupsCommand(CLI::App &host);
 
 #endif

@@ -40,11 +40,11 @@ bool ParseAlgorithms(const char *text, std::vector<DWORD> *list)
     return true;
 }
 
-void ChainKeyrings(int count, char **paths, std::vector<KeyringList> *chain)
+void ChainKeyrings(std::vector<std::string> &paths, std::vector<KeyringList> *chain)
 {
-    chain->resize(count > 0 ? (size_t)count : 0);
+    chain->resize(paths.size());
     for (size_t k = 0; k < chain->size(); k++) {
-        (*chain)[k].Data = paths[k];
+        (*chain)[k].Data = &paths[k][0];
         (*chain)[k].Next = k + 1 < chain->size() ? &(*chain)[k + 1] : NULL;
     }
 }

@@ -1,8 +1,9 @@
 // The host program's argument forms shared by its commands: numbers, comma lists and the
-// keyring paths that end a command line.
+// chain of keyring paths.
 #ifndef QEL_TOOLS_HOST_ARGS_H
 #define QEL_TOOLS_HOST_ARGS_H
 
+#include <string>
 #include <vector>
 #include "qelw2x_32.h"
 
@@ -17,7 +18,7 @@ bool ParseNumberList(const char *text, long minimum, std::vector<long> *list);
 bool ParseAlgorithms(const char *text, std::vector<DWORD> *list);
 
 // The paths as a chain of keyrings in the order given, as the main program chains them; the
-// chain points at the paths, which must stay.
-void ChainKeyrings(int count, char **paths, std::vector<KeyringList> *chain);
+// chain points into the paths, which must stay as they are while it is used.
+void ChainKeyrings(std::vector<std::string> &paths, std::vector<KeyringList> *chain);
 
 #endif

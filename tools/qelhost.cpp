@@ -2,7 +2,7 @@
 // its exports the way the main program does and prints what comes back, so the library can
 // be tried from a shell (through Wine) without the real program.
 //
-//   qelhost list KEYRING [ringmode]     one line per user ID of every key, then the result
+//   qelhost list KEYRING [RINGMODE]     one line per user ID of every key, then the result
 //   qelhost count [options] KEYRING...  CountKeys over the chain of keyrings
 //   qelhost settings [--install FILE]   GetIniData, then every field of the settings record
 //   qelhost analyze FILE...             Analyze and IsTextFile, one line per file
@@ -11,45 +11,31 @@
 //   qelhost select [options] KEYRING... KeySel: the key selection dialog, the keys handed over
 //   qelhost groups [options] KEYRING... StartKeyGroups: the group dialog, the groups saved and deleted
 //   qelhost groups list FILE            a group file's groups and members
+//   qelhost help [COMMAND]              the commands, or one command's options (as COMMAND --help)
 //
 // Message boxes the library shows are answered at once (Cancel where there is one, OK
 // otherwise) and reported on stderr, except in the dialog commands, where a person answers
 // (their --type, --ok and --cancel-after do a person's part in the dialog itself; select
 // and groups answer them too when the host does the person's part).
-// Exit code: 0 done, 1 the library reported a failure, 2 bad arguments, 3 the DLL or an
-// export is missing.
+// Exit codes: host_exit.h. A bad command line names the command and what was wrong, with
+// that command's usage, on stderr.
 //
-// A new command is one function and one row of the Commands table.
+// A new command is one function that adds its subcommand and one line of main's list.
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
+#include <memory>
 #include <vector>
-#include "msgbox_answer.h"
-#include "qel_dll.h"
 #include "dialog_commands.h"
 #include "groups_command.h"
 #include "host_args.h"
+#include "host_cli.h"
+#include "host_exit.h"
+#include "msgbox_answer.h"
+#include "qel_dll.h"
 #include "select_command.h"
 #include "settings_command.h"
-
-enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
-
-static QelDll Dll;
-
-typedef int (*CommandFn)(int argc, char **argv);
-
-struct Command {
-    const char *name;
-    const char *usage;   // the arguments after the name
-    const char *help;    // one line
-    CommandFn run;       // argv[0] is the command's name
-    bool person;         // a person answers the library's message boxes
-};
-
-static const Command *FindCommand(const char *name);
-static int Usage(const char *name, FILE *to = stderr);
 
 // What a result code of the keyring exports means, for the last line of a command.
 static const char *ResultName(LONG result)
@@ -69,17 +55,20 @@ static const char *ResultName(LONG result)
 
 // ---- list ----------------------------------------------------------------------------
 
-static int CmdList(int argc, char **argv)
+struct ListOptions {
+    std::string keyring;
+    std::string ringMode;  // checked WholeNumber; empty: both rings
+};
+
+static int RunList(const QelDll &dll, const ListOptions &o)
 {
-    long ringMode = QEL_RING_BOTH;
-    if (argc < 2 || argc > 3 || (argc == 3 && !ParseNumber(argv[2], &ringMode)))
-        return Usage(argv[0]);
-    if (!HaveExport((void *)Dll.KeySelOpenKeyRing, "KeySelOpenKeyRing") ||
-        !HaveExport((void *)Dll.KeySelGetNextKey, "KeySelGetNextKey") ||
-        !HaveExport((void *)Dll.KeySelCloseKeyRing, "KeySelCloseKeyRing"))
+    long ringMode = o.ringMode.empty() ? QEL_RING_BOTH : NumberOf(o.ringMode);
+    if (!HaveExport((void *)dll.KeySelOpenKeyRing, "KeySelOpenKeyRing") ||
+        !HaveExport((void *)dll.KeySelGetNextKey, "KeySelGetNextKey") ||
+        !HaveExport((void *)dll.KeySelCloseKeyRing, "KeySelCloseKeyRing"))
         return EXIT_NO_DLL;
 
-    LONG result = Dll.KeySelOpenKeyRing(NULL, argv[1], ringMode);
+    LONG result = dll.KeySelOpenKeyRing(NULL, o.keyring.c_str(), ringMode);
     if (result == QEL_OK) {
         printf("key ID\tbits\tcreated\texpiry\tdays\tusage\tstatus\tuser ID\n");
         do {
@@ -88,62 +77,67 @@ static int CmdList(int argc, char **argv)
             char created[QEL_DATE_TEXT_SIZE] = "", expiry[QEL_DATE_TEXT_SIZE] = "";
             char usage[QEL_USAGE_TEXT_SIZE] = "", status[QEL_STATUS_TEXT_SIZE] = "";
             LONG bits = 0, validityDays = 0, algorithmCode = 0;
-            result = Dll.KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry,
+            result = dll.KeySelGetNextKey(NULL, userId, keyId, &bits, created, expiry,
                                           &validityDays, &algorithmCode, usage, status);
             if (result == QEL_OK)
                 printf("%s\t%ld\t%s\t%s\t%ld\t%s\t%s\t%s\n", keyId, (long)bits, created, expiry,
                        (long)validityDays, usage, status, userId);
         } while (result == QEL_OK);
-        Dll.KeySelCloseKeyRing(NULL);
+        dll.KeySelCloseKeyRing(NULL);
     }
     printf("result %ld (%s)\n", (long)result, ResultName(result));
     return result == QEL_END_OF_KEYRING ? EXIT_DONE : EXIT_FAILED;
 }
 
+static HostCommand AddListCommand(CLI::App &host)
+{
+    auto o = std::make_shared<ListOptions>();
+    CLI::App *app = host.add_subcommand("list", "every user ID of every key, walked with KeySelGetNextKey");
+    app->add_option("KEYRING", o->keyring, "the keyring file")->required()->type_name("PATH");
+    app->add_option("RINGMODE", o->ringMode, "1 the public keys, 2 the secret keys, 0 both (the default)")
+        ->check(WholeNumber)
+        ->type_name("N");
+    return {app, [o](const QelDll &dll) { return RunList(dll, *o); }, false, true};
+}
+
 // ---- count ---------------------------------------------------------------------------
 
-static int CmdCount(int argc, char **argv)
-{
-    long ringMode = QEL_RING_BOTH;
-    const char *search = "";
-    const char *signer = NULL;
-    long skipInvalid = 0, guard = 0;
-    std::vector<DWORD> algorithms;
-    int i = 1;
-    for (; i < argc && strncmp(argv[i], "--", 2) == 0; i++) {
-        const char *option = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (strcmp(option, "--mode") == 0 && hasValue) {
-            if (!ParseNumber(argv[++i], &ringMode))
-                return Usage(argv[0]);
-        } else if (strcmp(option, "--search") == 0 && hasValue) {
-            search = argv[++i];
-        } else if (strcmp(option, "--signer") == 0 && hasValue) {
-            signer = argv[++i];
-        } else if (strcmp(option, "--alg") == 0 && hasValue) {
-            if (!ParseAlgorithms(argv[++i], &algorithms))
-                return Usage(argv[0]);
-        } else if (strcmp(option, "--skip-invalid") == 0) {
-            skipInvalid = 1;
-        } else if (strcmp(option, "--guard") == 0) {
-            guard = 1;
-        } else {
-            return Usage(argv[0]);
-        }
-    }
-    if (i >= argc)
-        return Usage(argv[0]);
-    if (!HaveExport((void *)Dll.CountKeys, "CountKeys"))
-        return EXIT_NO_DLL;
+struct CountOptions {
+    std::string ringMode;   // checked WholeNumber; empty: both rings
+    std::string search;
+    bool skipInvalid = false, guard = false;
+    SharedOptions shared;
+    std::vector<std::string> keyrings;
+};
 
+static int RunCount(const QelDll &dll, CountOptions &o)
+{
+    if (!HaveExport((void *)dll.CountKeys, "CountKeys"))
+        return EXIT_NO_DLL;
     // the chain in command-line order
     std::vector<KeyringList> chain;
-    ChainKeyrings(argc - i, argv + i, &chain);
-    LONG count = Dll.CountKeys(ringMode, &chain[0], search,
-                               algorithms.empty() ? NULL : &algorithms[0], signer,
-                               skipInvalid, guard);
+    ChainKeyrings(o.keyrings, &chain);
+    long ringMode = o.ringMode.empty() ? QEL_RING_BOTH : NumberOf(o.ringMode);
+    const std::vector<DWORD> &algorithms = o.shared.algorithms;
+    LONG count = dll.CountKeys(ringMode, &chain[0], o.search.c_str(), algorithms.empty() ? NULL : &algorithms[0],
+                               o.shared.signer.Get(), o.skipInvalid ? 1 : 0, o.guard ? 1 : 0);
     printf("%ld\n", (long)count);
     return EXIT_DONE;
+}
+
+static HostCommand AddCountCommand(CLI::App &host)
+{
+    auto o = std::make_shared<CountOptions>();
+    CLI::App *app = host.add_subcommand("count", "CountKeys over the keyrings, in order");
+    app->add_option("--mode", o->ringMode, "1 the public keys, 2 the secret keys, 0 both (the default)")
+        ->check(WholeNumber)
+        ->type_name("N");
+    app->add_option("--search", o->search, "only keys whose user ID or key ID holds TEXT")->type_name("TEXT");
+    app->add_flag("--skip-invalid", o->skipInvalid, "leave out expired, revoked and disabled keys");
+    app->add_flag("--guard", o->guard, "a keyring that does not open is passed over, not an error");
+    AddSharedOptions(app, &o->shared, SHARED_ALG | SHARED_SIGNER, "");
+    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order")->required()->type_name("PATH");
+    return {app, [o](const QelDll &dll) { return RunCount(dll, *o); }, false, true};
 }
 
 // ---- settings ------------------------------------------------------------------------
@@ -166,22 +160,31 @@ static bool InstallSettingsFile(const char *path)
     return true;
 }
 
-static int CmdSettings(int argc, char **argv)
+static int RunSettings(const QelDll &dll, const TextOption &install)
 {
-    if (argc == 3 && strcmp(argv[1], "--install") == 0) {
-        if (!InstallSettingsFile(argv[2]))
-            return EXIT_FAILED;
-    } else if (argc != 1) {
-        return Usage(argv[0]);
-    }
-    if (!HaveExport((void *)Dll.GetIniData, "GetIniData") ||
-        !HaveExport((void *)Dll.StartList, "StartList") ||
-        !HaveExport((void *)Dll.NextRec, "NextRec"))
+    if (install.given && !InstallSettingsFile(install.text.c_str()))
+        return EXIT_FAILED;
+    if (!HaveExport((void *)dll.GetIniData, "GetIniData") ||
+        !HaveExport((void *)dll.StartList, "StartList") ||
+        !HaveExport((void *)dll.NextRec, "NextRec"))
         return EXIT_NO_DLL;
-    LONG result = PrintSettings(Dll);
+    LONG result = PrintSettings(dll);
     printf("result %ld (%s)\n", (long)result,
            result == QEL_INI_FILLED ? "filled" : "version refused");
     return result == QEL_INI_FILLED ? EXIT_DONE : EXIT_FAILED;
+}
+
+static HostCommand AddSettingsCommand(CLI::App &host)
+{
+    auto install = std::make_shared<TextOption>();
+    CLI::App *app = host.add_subcommand(
+        "settings", "GetIniData as the main program calls it at start, and every field of the settings");
+    app->add_option_function<std::string>("--install", [install](const std::string &path) {
+           install->text = path;
+           install->given = true;
+       }, "first copy this settings file into the Windows folder as QELW_32.INI")
+        ->type_name("SETTINGS.INI");
+    return {app, [install](const QelDll &dll) { return RunSettings(dll, *install); }, false, true};
 }
 
 // ---- analyze -------------------------------------------------------------------------
@@ -198,126 +201,121 @@ static const char *AnalyzeName(LONG result)
     }
 }
 
-static int CmdAnalyze(int argc, char **argv)
+static int RunAnalyze(const QelDll &dll, const std::vector<std::string> &files)
 {
-    if (argc < 2)
-        return Usage(argv[0]);
-    if (!HaveExport((void *)Dll.Analyze, "Analyze") || !HaveExport((void *)Dll.IsTextFile, "IsTextFile"))
+    if (!HaveExport((void *)dll.Analyze, "Analyze") || !HaveExport((void *)dll.IsTextFile, "IsTextFile"))
         return EXIT_NO_DLL;
-    for (int i = 1; i < argc; i++) {
-        LONG kind = Dll.Analyze(argv[i]);
-        LONG text = Dll.IsTextFile(argv[i]);
-        printf("%s\t%ld (%s)\t%ld (%s)\n", argv[i], (long)kind, AnalyzeName(kind), (long)text,
+    for (const std::string &file : files) {
+        LONG kind = dll.Analyze(file.c_str());
+        LONG text = dll.IsTextFile(file.c_str());
+        printf("%s\t%ld (%s)\t%ld (%s)\n", file.c_str(), (long)kind, AnalyzeName(kind), (long)text,
                text ? "text" : "not text");
     }
     return EXIT_DONE;
 }
 
-// ---- help ----------------------------------------------------------------------------
-
-// ---- passphrase, random ----------------------------------------------------------------
-
-static int CmdPassphrase(int argc, char **argv)
+static HostCommand AddAnalyzeCommand(CLI::App &host)
 {
-    int status = RunPassphraseCommand(Dll, argc, argv);
-    return status == EXIT_USAGE ? Usage(argv[0]) : status;
+    auto files = std::make_shared<std::vector<std::string>>();
+    CLI::App *app = host.add_subcommand(
+        "analyze", "what Analyze finds in each file, and whether IsTextFile takes it for text");
+    app->add_option("FILE", *files, "the files, one line each")->required()->type_name("PATH");
+    return {app, [files](const QelDll &dll) { return RunAnalyze(dll, *files); }, false, true};
 }
 
-static int CmdRandom(int argc, char **argv)
-{
-    int status = RunRandomCommand(Dll, argc, argv);
-    return status == EXIT_USAGE ? Usage(argv[0]) : status;
-}
+// ---- main ----------------------------------------------------------------------------
 
-static int CmdSelect(int argc, char **argv)
+// The command whose options were being read: the last subcommand the parse went into.
+static const CLI::App *InnermostCommand(const CLI::App &host)
 {
-    int status = RunSelectCommand(Dll, argc, argv);
-    return status == EXIT_USAGE ? Usage(argv[0]) : status;
-}
-
-static int CmdGroups(int argc, char **argv)
-{
-    int status = RunGroupsCommand(Dll, argc, argv);
-    return status == EXIT_USAGE ? Usage(argv[0]) : status;
-}
-
-static int CmdHelp(int argc, char **argv)
-{
-    if (argc == 1 || (argc == 2 && FindCommand(argv[1]))) {
-        Usage(argc == 2 ? argv[1] : NULL, stdout);
-        return EXIT_DONE;
+    const CLI::App *app = &host;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (const CLI::App *sub : app->get_subcommands())
+            if (!sub->get_name().empty()) {
+                app = sub;
+                deeper = true;
+                break;
+            }
     }
-    return Usage(NULL);
+    return app;
 }
 
-static const Command Commands[] = {
-    {"list", "KEYRING [ringmode]",
-     "every user ID of every key, walked with KeySelGetNextKey (ringmode: 1 public, 2 secret, 0 both)",
-     CmdList, false},
-    {"count", "[--mode N] [--search TEXT] [--signer 0xKEYID] [--skip-invalid] [--alg 1,2] [--guard] KEYRING...",
-     "CountKeys over the keyrings, in order", CmdCount, false},
-    {"settings", "[--install SETTINGS.INI]",
-     "GetIniData as the main program calls it at start, and every field of the settings records",
-     CmdSettings, false},
-    {"analyze", "FILE...", "what Analyze finds in each file, and whether IsTextFile takes it for text",
-     CmdAnalyze, false},
-    {"passphrase", "KIND [--show] [--again] [--bold] [--min LENGTH NONLETTERS] [--type TEXT] [--ok] [--cancel-after MS]",
-     "a pass-phrase dialog with sample texts; prints the result and the length, never the pass phrase "
-     "(KIND: sign-file, sign-key, decrypt, idea-decrypt, access, custom, keygen, idea-encrypt). "
-     "Once the dialog is up, --type types TEXT into the focused entry, --ok then presses OK and "
-     "--cancel-after presses Cancel MS later",
-     CmdPassphrase, true},
-    {"random", "BITS [--bold] [--type TEXT] [--cancel-after MS]",
-     "the random-bits dialog; a demonstration accumulator prints every event. Once the dialog is "
-     "up, --type types TEXT (one key press each) and --cancel-after presses Cancel MS later",
-     CmdRandom, true},
-    {"select",
-     "[--secret] [--filter TEXT] [--alg 1,2] [--signer 0xKEYID] [--show-expired] [--show-disabled] "
-     "[--show-revoked] [--show-groups] [--fingerprint] [--button define-groups|copy|check|define-groups-off] "
-     "[--idea-button] [--short] [--bold] [--group-dir DIR] [--stop-after N] "
-     "[--type TEXT | --search TEXT] [--print] [--pick 0,2] [--ok | --idea | --extra] [--cancel-after MS] KEYRING...",
-     "KeySel on the keyrings, in order: the recipients (public keys, several; --secret: the key to sign "
-     "with, one), with the settings GetIniData reads and the group file in DIR (else the settings' "
-     "GroupDefDir, else the first keyring's folder); prints each key the result callback receives "
-     "(the callback answers 0 to the Nth with --stop-after), each after-callback call in fingerprint "
-     "mode, and the result. Once the dialog is up, --type types TEXT into the search field (--search "
-     "then presses Search), --print prints the shown list's lines, --pick chooses lines by index, "
-     "--ok, --idea or --extra presses that button and --cancel-after presses Cancel MS later",
-     CmdSelect, true},
-    {"groups",
-     "[--secret] [--filter TEXT] [--alg 1,2] [--signer 0xKEYID] [--bold] [--group-dir DIR] [--answer yes|no] "
-     "[--cancel-after MS] [STEP...] KEYRING... | list FILE",
-     "StartKeyGroups on the keyrings, in order: the group definition dialog, with the settings GetIniData "
-     "reads and the group file in DIR (else the settings' GroupDefDir, else the first keyring's folder); "
-     "prints each group the on-saved and on-deleted callbacks receive, and the result. Once a form is up "
-     "the host does the STEPs in the order given: --search TEXT (typed and run), --pick 0,2 and "
-     "--pick-lower 0 (lines of the shown form's upper and lower list), --name NAME (typed into Group "
-     "Name), --add, --remove, --save, --clear, --edit, --delete (those buttons), --details or --short "
-     "(that form shown), --print (both lists of the shown form), --close; it answers the save question "
-     "with --answer (no unless told) and presses Cancel (Escape) MS after the steps with --cancel-after. "
-     "list FILE prints a group file's groups and members, and where a damaged file goes wrong",
-     CmdGroups, true},
-    {"help", "[COMMAND]", "this text", CmdHelp, false},
-};
-
-static const Command *FindCommand(const char *name)
+// The subcommand of that name, or NULL.
+static const CLI::App *FindCommand(const CLI::App &host, const std::string &name)
 {
-    for (const Command &c : Commands)
-        if (strcmp(c.name, name) == 0)
-            return &c;
+    for (const CLI::App *sub : host.get_subcommands([](const CLI::App *) { return true; }))
+        if (!sub->get_name().empty() && sub->get_name() == name)
+            return sub;
     return NULL;
 }
 
-// The usage of one command, or of all when name is null or unknown; returns EXIT_USAGE.
-static int Usage(const char *name, FILE *to)
+// The command line's name of a command: "qelhost groups list".
+static std::string CommandPath(const CLI::App *app)
 {
-    const Command *only = name ? FindCommand(name) : NULL;
-    fputs("usage:\n", to);
-    for (const Command &c : Commands)
-        if (!only || only == &c)
-            fprintf(to, "  qelhost %s %s\n      %s\n", c.name, c.usage, c.help);
-    fflush(to);
+    std::string path;
+    for (; app; app = app->get_parent())
+        path = app->get_name() + (path.empty() ? "" : " " + path);
+    return path;
+}
+
+// The help of that command itself (App::help would show the command chosen under it).
+static std::string UsageOf(const CLI::App *app)
+{
+    return app->get_formatter()->make_help(app, CommandPath(app), CLI::AppFormatMode::Normal);
+}
+
+// What was wrong, then the usage of the command it belongs to; returns EXIT_USAGE.
+static int Refuse(const CLI::App *command, const std::string &what)
+{
+    fprintf(stderr, "%s: %s\n\n%s", CommandPath(command).c_str(), what.c_str(), UsageOf(command).c_str());
+    fflush(stderr);
     return EXIT_USAGE;
+}
+
+// A first word that is no command (and no option) is refused before CLI11 reads the line,
+// which would take it for a stray argument.
+static bool UnknownCommand(const CLI::App &host, int argc, char **argv)
+{
+    return argc >= 2 && argv[1][0] != '-' && !FindCommand(host, argv[1]);
+}
+
+// ---- help ----------------------------------------------------------------------------
+
+static HostCommand AddHelpCommand(CLI::App &host)
+{
+    auto command = std::make_shared<std::string>();
+    CLI::App *app = host.add_subcommand("help", "the commands, or the options of one (as COMMAND --help)");
+    const CLI::App *hostApp = &host;
+    app->add_option("COMMAND", *command, "a command")
+        ->type_name("NAME")
+        ->check(CLI::Validator(
+            [hostApp](std::string &name) {
+                return FindCommand(*hostApp, name) ? std::string() : name + " is not a command";
+            },
+            ""));
+    return {app,
+            [hostApp, command](const QelDll &) {
+                fputs(UsageOf(command->empty() ? hostApp : FindCommand(*hostApp, *command)).c_str(), stdout);
+                return (int)EXIT_DONE;
+            },
+            false, false};
+}
+
+// ---- main ----------------------------------------------------------------------------
+
+static int RunCommand(const HostCommand &command)
+{
+    static QelDll Dll;
+    if (command.needsDll) {
+        if (!LoadQelDll(&Dll))
+            return EXIT_NO_DLL;
+        if (!command.person)
+            StartAnsweringMessageBoxes("qelhost: ");
+    }
+    int status = command.run(Dll);
+    StopAnsweringMessageBoxes();
+    return status;
 }
 
 int main(int argc, char **argv)
@@ -326,19 +324,37 @@ int main(int argc, char **argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 
-    const Command *command = argc >= 2 ? FindCommand(argv[1]) : NULL;
-    if (!command) {
-        Usage(NULL);
-        return EXIT_USAGE;
+    CLI::App host("A console stand-in for the main program: it loads qelw2x_32.dll by name and calls its "
+                  "exports as the main program does.",
+                  "qelhost");
+    // paths like /tmp/keys/pubring.pkr are arguments, not options (CLI11 reads /x as an
+    // option on Windows unless told)
+    host.allow_windows_style_options(false);
+    host.require_subcommand(1, 1);
+    host.footer("Exit codes: 0 done, 1 the library reported a failure, 2 a bad command line, 3 the DLL or an "
+                "export is missing.");
+    const HostCommand commands[] = {
+        AddListCommand(host),   AddCountCommand(host),  AddSettingsCommand(host), AddAnalyzeCommand(host),
+        AddPassphraseCommand(host), AddRandomCommand(host), AddSelectCommand(host), AddGroupsCommand(host),
+        AddHelpCommand(host),
+    };
+
+    if (argc < 2)
+        return Refuse(&host, "a command is needed");
+    if (UnknownCommand(host, argc, argv))
+        return Refuse(&host, std::string("unknown command ") + argv[1]);
+    try {
+        host.parse(argc, argv);
+    } catch (const CLI::CallForHelp &) {
+        fputs(UsageOf(InnermostCommand(host)).c_str(), stdout);
+        return EXIT_DONE;
+    } catch (const CLI::ParseError &e) {
+        return Refuse(InnermostCommand(host), e.what());
     }
-    if (command->run != CmdHelp) {
-        if (!LoadQelDll(&Dll))
-            return EXIT_NO_DLL;
-        if (!command->person)
-            StartAnsweringMessageBoxes("qelhost: ");
-    }
-    int status = command->run(argc - 1, argv + 1);
-    StopAnsweringMessageBoxes();
+    int status = EXIT_USAGE;
+    for (const HostCommand &command : commands)
+        if (command.app->parsed())
+            status = RunCommand(command);
     fflush(stdout);
     fflush(stderr);
     return status;

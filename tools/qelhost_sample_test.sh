@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The host program on the sample keyrings, the sample group file and the sample files of
 # sample/analyze, end to end: the DLL loaded by name, the exports called as the main program
-# calls them, and the samples holding what mksample.cpp and mkgroups.cpp say they hold.
+# calls them, and the samples holding what sample/tools/mksample.cpp and mkgroups.cpp say they hold.
 #
 #   tools/qelhost_sample_test.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -400,20 +400,75 @@ groups_case 0 "$(lines 'deleted	Project' 'result 1 (closed)')" --pick 2 --delete
 actual=$(host groups list "$group_file" | grep -c Project)
 [ "$actual" = 0 ] || fail "groups list after the delete: $actual lines name Project"
 
-# ---- bad arguments: usage on stderr, exit 2 ----
-for args in "" "list" "list a b c" "list a x" "count" "count --alg 1,x a" "count --mode" "count --bogus a" "settings x" "settings --install" "analyze" \
-            "passphrase" "passphrase nosuch" "passphrase access --min 8" "passphrase access --cancel-after x" "passphrase access --type" \
-            "random" "random 0" "random 8 --bogus" "random 8 --type" "random 8 --ok" "random 8 --show" \
-            "select" "select --ok" "select --pick 1,x a" "select --pick -1 a" "select --extra a" "select --ok --idea a" \
-            "select --button nosuch a" "select --search a --type b c" "select --stop-after 0 a" "select --cancel-after -1 a" \
-            "select --alg 0 a" "select --bogus a" \
-            "groups" "groups list" "groups list a b" "groups --answer maybe a" "groups --pick x a" \
-            "groups --cancel-after -1 a" "groups --bogus a" "nosuch"; do
+# ---- bad command lines: exit 2; on stderr the command and what was wrong with it, then that
+# command's usage ----
+# arguments | the command refused | what the first line names
+bad_cases=(
+    "||a command is needed"
+    "nosuch||unknown command nosuch"
+    "list|list|KEYRING is required"
+    "list a 1 c|list|not expected: c"
+    "list a x|list|RINGMODE: x is not a whole number"
+    "count|count|KEYRING is required"
+    "count --alg 1,x a|count|--alg: 1,x"
+    "count --mode|count|--mode"
+    "count --bogus a|count|not expected: --bogus"
+    "settings x|settings|not expected: x"
+    "settings --install|settings|--install"
+    "analyze|analyze|FILE is required"
+    "passphrase|passphrase|KIND is required"
+    "passphrase nosuch|passphrase|KIND: nosuch is not a kind"
+    "passphrase access --min 8|passphrase|--min"
+    "passphrase access --cancel-after x|passphrase|--cancel-after: x"
+    "passphrase access --type|passphrase|--type"
+    "random|random|BITS is required"
+    "random 0|random|BITS: 0 is not a number above 0"
+    "random 8 --bogus|random|not expected: --bogus"
+    "random 8 --type|random|--type"
+    "random 8 --ok|random|not expected: --ok"
+    "random 8 --show|random|not expected: --show"
+    "select|select|KEYRING is required"
+    "select --ok|select|KEYRING is required"
+    "select --pick 1,x a|select|--pick: 1,x"
+    "select --pick -1 a|select|--pick: -1"
+    "select --extra a|select|--extra requires --button"
+    "select --ok --idea a|select|--ok excludes --idea"
+    "select --button nosuch a|select|--button: nosuch"
+    "select --search a --type b c|select|--search excludes --type"
+    "select --stop-after 0 a|select|--stop-after: 0"
+    "select --cancel-after -1 a|select|--cancel-after: -1"
+    "select --alg 0 a|select|--alg: 0"
+    "select --bogus a|select|not expected: --bogus"
+    "groups|groups|KEYRING is required"
+    "groups list|groups list|FILE is required"
+    "groups list a b|groups list|not expected: b"
+    "groups --answer maybe a|groups|--answer: maybe"
+    "groups --pick x a|groups|--pick: x"
+    "groups --cancel-after -1 a|groups|--cancel-after: -1"
+    "groups --bogus a|groups|not expected: --bogus"
+    "help nosuch|help|COMMAND: nosuch is not a command"
+)
+for case in "${bad_cases[@]}"; do
+    IFS='|' read -r args command named <<<"$case"
+    prefix="qelhost${command:+ $command}"
     # shellcheck disable=SC2086
     err=$(host $args 2>&1 >/dev/null)
     status=$?
-    [ "$status" = 2 ] && [[ "$err" == usage:* ]] || fail "'$args': exit $status, stderr '$err'"
+    first=$(head -n 1 <<<"$err")
+    [ "$status" = 2 ] || fail "'$args': exit $status"
+    [[ "$first" == "$prefix: "*"$named"* ]] || fail "'$args': first line '$first', wanted '$prefix: ...$named...'"
+    grep -q "^Usage: $prefix " <<<"$err" || fail "'$args': no usage of '$prefix' in '$err'"
 done
+
+# ---- help: every command's on stdout, exit 0 ----
+for command in "" list count settings analyze passphrase random select groups "groups list" help; do
+    # shellcheck disable=SC2086
+    out=$(host $command --help 2>/dev/null)
+    status=$?
+    [ "$status" = 0 ] && grep -q "^Usage: qelhost${command:+ $command} " <<<"$out" ||
+        fail "'$command --help': exit $status, '$(head -n 2 <<<"$out")'"
+done
+[ "$(host help select)" = "$(host select --help)" ] || fail "help select is not select --help"
 
 [ $failures = 0 ] && echo "all passed"
 exit $((failures > 0))

@@ -4,17 +4,17 @@
 // dialog's controls by their ids, as a person knows them by sight.
 #include <stdio.h>
 #include <string.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "dialog_driving.h"
 #include "group_forms.h"
 #include "host_args.h"
+#include "host_exit.h"
 #include "msgbox_answer.h"
 #include "resources/resource.h"
 #include "select_command.h"
 #include "settings_command.h"
-
-enum { EXIT_DONE = 0, EXIT_FAILED = 1, EXIT_USAGE = 2, EXIT_NO_DLL = 3 };
 
 static const char RecipientsTitle[] = "Choose the recipients";
 static const char SigningKeyTitle[] = "Choose the key to sign with";
@@ -23,39 +23,41 @@ static const char SigningKeyTitle[] = "Choose the key to sign with";
 enum Press { PRESS_NONE, PRESS_OK, PRESS_IDEA, PRESS_EXTRA };
 
 struct SelectOptions {
-    LONG ringMode = QEL_RING_PUBLIC;   // --secret: secret keys, one at a time
-    const char *filter = NULL;         // --filter TEXT: KeySel's search text
-    std::vector<DWORD> algorithms = {1, 2, 3, 4, 0};
-    const char *signer = NULL;
+    SharedOptions shared;              // --secret, --filter, --alg, --signer, --bold, --group-dir, --type,
+                                       // --cancel-after
     LONG flags = 0;
     LONG extraButton = QEL_KEYSEL_NO_EXTRA_BUTTON;
-    LONG ideaButton = 0;
-    LONG showDetails = 1;
-    bool bold = false;
-    const char *groupDir = NULL;       // --group-dir DIR: where GROUPDEF.QEL is
-    long stopAfter = 0;                // --stop-after N: the callback answers 0 to the Nth key
+    bool ideaButton = false;
+    bool shortList = false;            // --short: the list without details
+    std::string stopAfter;             // --stop-after N: the callback answers 0 to the Nth key
     // what the host does once the dialog is up, in this order
-    const char *typed = NULL;          // --type TEXT or --search TEXT, into the search field
-    bool runSearch = false;            // --search: then Search is pressed
+    TextOption search;                 // --search TEXT: typed into the search field, then Search pressed
     bool print = false;                // --print: the lines of the shown list
-    std::vector<long> picks;           // --pick 0,2: line indices of the shown list
+    std::string picks;                 // --pick 0,2: line indices of the shown list
     Press press = PRESS_NONE;          // --ok, --idea, --extra
-    long cancelAfter = -1;             // --cancel-after MS
+    std::vector<std::string> keyrings;
     std::vector<KeyringList> chain;
 
-    bool Driven() const { return typed || print || !picks.empty() || press != PRESS_NONE || cancelAfter >= 0; }
+    LONG RingMode() const { return shared.secret ? QEL_RING_SECRET : QEL_RING_PUBLIC; }
+    // --type or --search: the text for the search field
+    const char *Typed() const { return search.given ? search.Get() : shared.type.Get(); }
+    bool Driven() const
+    {
+        return Typed() || print || !picks.empty() || press != PRESS_NONE || shared.cancelAfter >= 0;
+    }
 };
 
 // The flag options, each a bit of KeySel's flags.
 static const struct {
     const char *option;
     LONG bit;
+    const char *help;
 } FlagOptions[] = {
-    {"--show-groups", QEL_KEYSEL_SHOW_GROUPS},
-    {"--show-expired", QEL_KEYSEL_SHOW_EXPIRED},
-    {"--show-disabled", QEL_KEYSEL_SHOW_DISABLED},
-    {"--show-revoked", QEL_KEYSEL_SHOW_REVOKED},
-    {"--fingerprint", QEL_KEYSEL_FINGERPRINT},
+    {"--show-groups", QEL_KEYSEL_SHOW_GROUPS, "the groups of the group file first in the list"},
+    {"--show-expired", QEL_KEYSEL_SHOW_EXPIRED, "expired keys listed too"},
+    {"--show-disabled", QEL_KEYSEL_SHOW_DISABLED, "disabled keys listed too"},
+    {"--show-revoked", QEL_KEYSEL_SHOW_REVOKED, "revoked keys listed too"},
+    {"--fingerprint", QEL_KEYSEL_FINGERPRINT, "fingerprint mode: each OK hands the chosen keys over and the dialog stays"},
 };
 
 // --button NAME: the extra button KeySel shows, and its control.
@@ -70,107 +72,71 @@ static const struct {
     {"define-groups-off", QEL_KEYSEL_DEFINE_GROUPS_OFF, IDC_KEYSEL_DEFINE_GROUPS},
 };
 
-static bool ParseFlag(const char *option, LONG *flags)
-{
-    for (const auto &f : FlagOptions)
-        if (strcmp(option, f.option) == 0) {
-            *flags |= f.bit;
-            return true;
-        }
-    return false;
-}
-
-static bool ParseExtraButton(const char *name, LONG *value)
+static bool ParseExtraButton(const std::string &name, LONG *value)
 {
     for (const auto &b : ExtraButtons)
-        if (strcmp(name, b.name) == 0) {
+        if (name == b.name) {
             *value = b.value;
             return true;
         }
     return false;
 }
 
-static bool SetPress(Press press, SelectOptions *o)
+static void AddSelectOptions(CLI::App *app, SelectOptions *o)
 {
-    if (o->press != PRESS_NONE)
-        return false;  // one button at the end
-    o->press = press;
-    return true;
-}
-
-// An option that takes a value: false when it is not one of them or its value is bad.
-static bool ParseValueOption(const char *option, const char *value, SelectOptions *o)
-{
-    long number;
-    if (strcmp(option, "--filter") == 0)
-        o->filter = value;
-    else if (strcmp(option, "--alg") == 0)
-        return ParseAlgorithms(value, &o->algorithms);
-    else if (strcmp(option, "--signer") == 0)
-        o->signer = value;
-    else if (strcmp(option, "--button") == 0)
-        return ParseExtraButton(value, &o->extraButton);
-    else if (strcmp(option, "--group-dir") == 0)
-        o->groupDir = value;
-    else if (strcmp(option, "--stop-after") == 0)
-        return ParseNumber(value, &o->stopAfter) && o->stopAfter > 0;
-    else if (strcmp(option, "--type") == 0 || strcmp(option, "--search") == 0) {
-        if (o->typed || !*value)  // one text; typing nothing would leave OK as it is
-            return false;
-        o->typed = value;
-        o->runSearch = strcmp(option, "--search") == 0;
-    } else if (strcmp(option, "--pick") == 0)
-        return ParseNumberList(value, 0, &o->picks);
-    else if (strcmp(option, "--cancel-after") == 0) {
-        if (!ParseNumber(value, &number) || number < 0)
-            return false;
-        o->cancelAfter = number;
-    } else
-        return false;
-    return true;
-}
-
-static bool ParseSwitch(const char *option, SelectOptions *o)
-{
-    if (ParseFlag(option, &o->flags))
-        return true;
-    if (strcmp(option, "--secret") == 0)
-        o->ringMode = QEL_RING_SECRET;
-    else if (strcmp(option, "--idea-button") == 0)
-        o->ideaButton = 1;
-    else if (strcmp(option, "--short") == 0)
-        o->showDetails = 0;
-    else if (strcmp(option, "--bold") == 0)
-        o->bold = true;
-    else if (strcmp(option, "--print") == 0)
-        o->print = true;
-    else if (strcmp(option, "--ok") == 0)
-        return SetPress(PRESS_OK, o);
-    else if (strcmp(option, "--idea") == 0) {
-        o->ideaButton = 1;  // a person can only press a button that is there
-        return SetPress(PRESS_IDEA, o);
-    } else if (strcmp(option, "--extra") == 0)
-        return SetPress(PRESS_EXTRA, o);
-    else
-        return false;
-    return true;
-}
-
-// Options first, then the keyrings in chain order (at least one).
-static bool ParseSelectArguments(int argc, char **argv, SelectOptions *o)
-{
-    int i = 1;
-    for (; i < argc && strncmp(argv[i], "--", 2) == 0; i++) {
-        if (ParseSwitch(argv[i], o))
-            continue;
-        if (i + 1 >= argc || !ParseValueOption(argv[i], argv[i + 1], o))
-            return false;
-        i++;
+    for (const auto &f : FlagOptions) {
+        LONG bit = f.bit;
+        app->add_flag_callback(f.option, [o, bit]() { o->flags |= bit; }, f.help);
     }
-    if (i >= argc || (o->press == PRESS_EXTRA && o->extraButton == QEL_KEYSEL_NO_EXTRA_BUTTON))
-        return false;
-    ChainKeyrings(argc - i, argv + i, &o->chain);
-    return true;
+    std::string buttons;
+    for (const auto &b : ExtraButtons)
+        buttons += std::string(buttons.empty() ? "" : "|") + b.name;
+    CLI::Option *button =
+        app->add_option_function<std::string>("--button", [o](const std::string &name) {
+               ParseExtraButton(name, &o->extraButton);
+           }, "the extra button KeySel shows")
+            ->check(CLI::Validator(
+                [buttons](std::string &name) {
+                    LONG value;
+                    return ParseExtraButton(name, &value) ? std::string() : name + " is not one of " + buttons;
+                },
+                ""))
+            ->type_name(buttons);
+    app->add_flag("--idea-button", o->ideaButton, "the IDEA button shown");
+    app->add_flag("--short", o->shortList, "the short list (key IDs and user IDs) in place of the details");
+    app->add_option("--stop-after", o->stopAfter, "the result callback answers 0 (stop) to the Nth key")
+        ->check(PositiveNumber)
+        ->type_name("N");
+    AddSharedOptions(app, &o->shared, SHARED_KEY_LIST | SHARED_BOLD | SHARED_TYPE | SHARED_CANCEL_AFTER,
+                     "once the dialog is up (and after the other steps), Cancel is pressed MS later");
+
+    const char *steps = "Steps (once the dialog is up, in this order)";
+    CLI::Option *search = app->add_option_function<std::string>("--search", [o](const std::string &text) {
+                                 o->search.text = text;
+                                 o->search.given = true;
+                             }, "TEXT typed into the search field, then Search pressed")
+                              ->type_name("TEXT")
+                              ->check(NotEmpty)
+                              ->group(steps);
+    CLI::Option *type = app->get_option("--type");  // in the shared group: typed into the search field
+    search->excludes(type);
+    app->add_flag("--print", o->print, "the lines of the shown list printed")->group(steps);
+    app->add_option("--pick", o->picks, "these lines of the shown list chosen")
+        ->check(LineList)
+        ->type_name("0,2")
+        ->group(steps);
+    CLI::Option *ok = app->add_flag_callback("--ok", [o]() { o->press = PRESS_OK; }, "OK pressed")->group(steps);
+    CLI::Option *idea = app->add_flag_callback("--idea", [o]() {
+                               o->ideaButton = true;  // a person can only press a button that is there
+                               o->press = PRESS_IDEA;
+                           }, "IDEA pressed (and shown)")
+                            ->group(steps);
+    CLI::Option *extra = app->add_flag_callback("--extra", [o]() { o->press = PRESS_EXTRA; }, "the extra button pressed")
+                             ->group(steps)
+                             ->needs(button);
+    ok->excludes(idea)->excludes(extra);
+    idea->excludes(extra);
+    app->add_option("KEYRING", o->keyrings, "the keyrings, chained in this order")->required()->type_name("PATH");
 }
 
 // ---- the callbacks: what the main program is handed ----------------------------------
@@ -263,15 +229,15 @@ static void CloseGroupDialogAtOnce(HWND form)
 static void ActInDialog(HWND dialog)
 {
     const SelectOptions &o = *Driving;
-    if (o.typed) {
+    if (o.Typed()) {
         SetFocus(GetDlgItem(dialog, IDC_KEYSEL_SEARCH));
-        TypeText(dialog, o.typed);
-        if (o.runSearch)
+        TypeKeys(dialog, o.Typed());
+        if (o.search.given)
             PressButton(dialog, IDOK, true);  // it reads "Search" now
     }
     if (o.print)
         PrintListLines("line", ShownList(dialog));
-    PickLines(ShownList(dialog), o.picks);
+    PickLines(ShownList(dialog), LinesOf(o.picks));
     if (o.press == PRESS_OK)
         PressButton(dialog, IDOK, false);
     else if (o.press == PRESS_IDEA)
@@ -281,8 +247,8 @@ static void ActInDialog(HWND dialog)
             ActWhenGroupFormUp(CloseGroupDialogAtOnce);
         PressButton(dialog, ExtraButtonControl(o.extraButton), false);
     }
-    if (o.cancelAfter >= 0)
-        PressCancelLater(dialog, o.cancelAfter);
+    if (o.shared.cancelAfter >= 0)
+        PressCancelLater(dialog, o.shared.cancelAfter);
 }
 
 // ---- the call ------------------------------------------------------------------------
@@ -310,37 +276,53 @@ static bool HaveSelectExports(const QelDll &dll)
            HaveExport((void *)dll.StartList, "StartList") && HaveExport((void *)dll.FreeList, "FreeList");
 }
 
-int RunSelectCommand(const QelDll &dll, int argc, char **argv)
+static int RunSelect(const QelDll &dll, SelectOptions &o)
 {
-    SelectOptions o;
-    if (!ParseSelectArguments(argc, argv, &o))
-        return EXIT_USAGE;
     if (!HaveSelectExports(dll))
         return EXIT_NO_DLL;
+    ChainKeyrings(o.keyrings, &o.chain);
     static HostSettings settings;  // the options' texts point into it
     if (ReadHostSettings(dll, &settings) != QEL_INI_FILLED)
         return EXIT_FAILED;
     char groupDir[MAX_PATH];
-    ChooseGroupFolder(&settings, o.groupDir, o.chain[0].Data, groupDir, sizeof groupDir);
-    if (o.bold)
+    ChooseGroupFolder(&settings, o.shared.groupDir.Get(), o.chain[0].Data, groupDir, sizeof groupDir);
+    if (o.shared.bold)
         settings.frontEnd.DisplayFontBold = 1;
 
     // headless, the host answers the library's notices too; a person answers them at a display
     if (o.Driven())
         StartAnsweringMessageBoxes("qelhost: ");
-    StopAfter = o.stopAfter;
+    StopAfter = o.stopAfter.empty() ? 0 : NumberOf(o.stopAfter);
     KeysHandedOver = 0;
     Driving = &o;
     if (o.Driven())
         ActWhenDialogUp(ActInDialog);
-    bool secret = o.ringMode == QEL_RING_SECRET;
-    LONG result = dll.KeySel(NULL, 0, secret ? SigningKeyTitle : RecipientsTitle, secret ? 0 : 1, o.ringMode,
-                             &o.chain[0], &settings.frontEnd, o.filter, o.algorithms.data(), o.signer,
-                             o.ideaButton, o.showDetails, PrintChosenKey, o.flags, o.extraButton,
-                             PrintAfterHandOver);
+    bool secret = o.shared.secret;
+    LONG result = dll.KeySel(NULL, 0, secret ? SigningKeyTitle : RecipientsTitle, secret ? 0 : 1, o.RingMode(),
+                             &o.chain[0], &settings.frontEnd, o.shared.filter.Get(), o.shared.AlgorithmsOrAll(),
+                             o.shared.signer.Get(), o.ideaButton ? 1 : 0, o.shortList ? 0 : 1, PrintChosenKey,
+                             o.flags, o.extraButton, PrintAfterHandOver);
     StopActing();
     StopWatchingGroupForms();
     FreeHostSettings(dll, &settings);
     printf("result %ld (%s)\n", (long)result, SelectResultName(result));
     return result == QEL_KEYSEL_OK ? EXIT_DONE : EXIT_FAILED;
+}
+
+HostCommand AddSelectCommand(CLI::App &host)
+{
+    auto o = std::make_shared<SelectOptions>();
+    CLI::App *app = host.add_subcommand(
+        "select", "KeySel: the key selection dialog, and each key handed over");
+    AddSelectOptions(app, o.get());
+    app->footer(std::string("The recipients (public keys, several), or with --secret the key to sign with (one), "
+                            "with the settings GetIniData reads. Each key the result callback receives is printed, "
+                            "each after-callback call in fingerprint mode, and the result.\n\n") +
+                app->get_footer());
+    // typing nothing would leave OK as it is
+    app->callback([o]() {
+        if (o->shared.type.given && o->shared.type.text.empty())
+            throw CLI::ValidationError("--type", "an empty text would change nothing");
+    });
+    return {app, [o](const QelDll &dll) { return RunSelect(dll, *o); }, true, true};
 }

@@ -5,10 +5,10 @@
 #ifndef QEL_TOOLS_SELECT_COMMAND_H
 #define QEL_TOOLS_SELECT_COMMAND_H
 
-#include "qel_dll.h"
+#include "host_cli.h"
 
-// argv[0] is the command's name. Returns an exit code of qelhost (0 keys handed over, 1
-// another result, 2 bad arguments, 3 export missing).
-int RunSelectCommand(const QelDll &dll, int argc, char **argv);
+// The command's subcommand. Its run returns an exit code of host_exit.h (EXIT_DONE when keys
+// were handed over, EXIT_FAILED for another result).
+HostCommand AddSelectCommand(CLI::App &host);
 
 #endif

@@ -128,6 +128,113 @@ TEST_F(Templates, LayoutIsTidy)
     }
 }
 
+// The lines a control draws of its text: split at the line breaks, each '&' that marks an
+// access key dropped ("&&" draws one '&').
+static std::vector<std::string> DrawnLines(const std::string &text)
+{
+    std::vector<std::string> lines(1);
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '\n')
+            lines.emplace_back();
+        else if (text[i] == '&' && i + 1 < text.size())
+            lines.back() += text[++i];
+        else if (text[i] != '\r')
+            lines.back() += text[i];
+    }
+    return lines;
+}
+
+static bool IsStatic(Kind kind)
+{
+    return kind == LeftText || kind == Prompt || kind == Placeholder || kind == CentredText || kind == RightText;
+}
+
+static bool IsButton(Kind kind)
+{
+    return kind == DefButton || kind == Button || kind == HiddenButton;
+}
+
+static LONG Width(HDC dc, const std::string &text)
+{
+    SIZE size = {0, 0};
+    GetTextExtentPoint32A(dc, text.c_str(), (int)text.size(), &size);
+    return size.cx;
+}
+
+// The lines a static control breaks a line of its text into at this width, word by word as
+// it wraps; 0 when a word alone is wider (the control would cut it).
+static int WrappedLines(HDC dc, const std::string &line, LONG width)
+{
+    int lines = 1;
+    std::string current, word;
+    for (size_t i = 0; i <= line.size(); i++) {
+        if (i < line.size() && line[i] != ' ') {
+            word += line[i];
+            continue;
+        }
+        if (word.empty())
+            continue;
+        if (Width(dc, word) > width)
+            return 0;
+        std::string longer = current.empty() ? word : current + " " + word;
+        if (Width(dc, longer) <= width) {
+            current = longer;
+        } else {
+            lines++;
+            current = word;
+        }
+        word.clear();
+    }
+    return lines;
+}
+
+// Every static and button text, measured with GetTextExtentPoint32 in the dialog's own font,
+// stays inside its control's client area: a static's words wrapped at its width take no more
+// lines than its height holds (and no word is wider than it); a button's one line is no wider
+// than the button less its edges either side, which the text must not touch.
+TEST_F(Templates, TextsFitAtTheDialogFont)
+{
+    for (const Template &t : ExpectedTemplates()) {
+        SCOPED_TRACE(Label(t));
+        Dialog d(dll, t.id);
+        ASSERT_NE(d.hwnd, nullptr);
+        HFONT font = (HFONT)SendMessageA(d.hwnd, WM_GETFONT, 0, 0);
+        ASSERT_NE(font, nullptr) << "the dialog has no font";
+        HDC dc = GetDC(d.hwnd);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICA metrics;
+        GetTextMetricsA(dc, &metrics);
+        for (const Control &c : t.controls) {
+            if (!IsStatic(c.kind) && !IsButton(c.kind))
+                continue;
+            HWND h = d.Item(c.id);
+            ASSERT_NE(h, nullptr) << "control " << c.id << " is missing";
+            RECT area;
+            GetClientRect(h, &area);
+            std::string name = "control " + std::to_string(c.id);
+            if (IsButton(c.kind)) {
+                LONG room = area.right - 2 * GetSystemMetrics(SM_CXEDGE);
+                for (const std::string &line : DrawnLines(TextOf(h)))
+                    EXPECT_LE(Width(dc, line), room) << name << " \"" << line << "\": pixels at the dialog's font, "
+                                                     << room << " between the button's edges";
+                continue;
+            }
+            int room = area.bottom / metrics.tmHeight;  // whole lines
+            int lines = 0;
+            for (const std::string &line : DrawnLines(TextOf(h))) {
+                int wrapped = WrappedLines(dc, line, area.right);
+                EXPECT_GT(wrapped, 0) << name << ": a word of \"" << line << "\" is wider than " << area.right
+                                      << " pixels at the dialog's font";
+                lines += wrapped;
+            }
+            EXPECT_LE(lines, room) << name << " \"" << TextOf(h) << "\" takes " << lines << " lines at "
+                                   << area.right << " pixels; its " << area.bottom << " pixels hold " << room;
+        }
+        SelectObject(dc, old);
+        ReleaseDC(d.hwnd, dc);
+    }
+}
+
 // The random-bits dialog reads "<count> random bits are needed." on one line, with the bar
 // below across the dialog and its two end labels under its two ends.
 TEST_F(Templates, RandomBitsArrangement)

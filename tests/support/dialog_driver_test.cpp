@@ -2,6 +2,7 @@
 // from in-memory templates.
 #include <memory>
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 #include "dialog_driver.h"
 #include "iat_patch.h"
 #include "msgbox_watcher.h"
@@ -290,6 +291,34 @@ TEST(DialogDriverTest, WatchdogEndsADialogLeftOpen)
         EXPECT_TRUE(driver.Ran());
         EXPECT_TRUE(driver.WatchdogFired());
     }
+}
+
+// OK pressed a while after a script that left its dialog open, past a watchdog's 50 ms.
+enum { LATE_OK_TIMER = 1, LATE_OK_MS = 200 };
+
+static void CALLBACK PressOkLate(HWND dialog, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(dialog, id);
+    Click(dialog, IDOK);
+}
+
+// In a test program the watchdog's report is a failure of the running test, naming the
+// dialog; with NoWatchdog (a person carries on, as in the host) nothing fires and the dialog
+// stays until it is closed some other way.
+TEST(DialogDriverTest, WatchdogReportFailsTheTestAndNoWatchdogLeavesTheDialog)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            DialogDriver driver([](HWND) {}, 50);
+            TestDialog state;
+            ShowTestDialog(state);
+        },
+        "dialog \"Driver test\" still open 50 ms");
+
+    DialogDriver driver([](HWND dialog) { SetTimer(dialog, LATE_OK_TIMER, LATE_OK_MS, PressOkLate); }, NoWatchdog);
+    TestDialog state;
+    EXPECT_EQ(ShowTestDialog(state), 0) << "closed by OK " << LATE_OK_MS << " ms after the script";
+    EXPECT_FALSE(driver.WatchdogFired());
 }
 
 // ---- the message-box watcher's import ----

@@ -49,6 +49,8 @@ int MessageBoxWatcher::NextAnswer(HWND box)
         whileShown(index, boxes[index]);
     if (index < script.size())
         return script[index];
+    if (answer && index < boxes.size())
+        return answer(box, boxes[index]);
     return GetDlgItem(box, IDCANCEL) ? IDCANCEL : IDOK;
 }
 

@@ -1,4 +1,5 @@
 #include <string.h>
+#include "dialog_driver.h"
 #include "group_forms.h"
 
 static const char GroupFormTitle[] = "Key Group Create and Edit";
@@ -71,9 +72,5 @@ void StopWatchingGroupForms(void)
 
 bool PressGroupButton(HWND form, int control)
 {
-    HWND button = GetDlgItem(form, control);
-    if (!button || !IsWindowVisible(button) || !IsWindowEnabled(button))
-        return false;
-    SendMessageA(form, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED), (LPARAM)button);
-    return true;
+    return ClickIfShown(form, control);
 }

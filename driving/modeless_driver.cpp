@@ -1,6 +1,7 @@
 #include <string.h>
 #include <algorithm>
-#include <gtest/gtest.h>
+#include <string>
+#include "driving_failure.h"
 #include "modeless_driver.h"
 
 enum {
@@ -130,7 +131,7 @@ void ModelessDriver::RunNextStep()
 
 void ModelessDriver::ArmWatchdog()
 {
-    if (AnyFormOpen())
+    if (AnyFormOpen() && watchdogMs_ != NoWatchdog)
         SetTimer(window_, WATCHDOG_TIMER, watchdogMs_, NULL);
     else
         KillTimer(window_, WATCHDOG_TIMER);
@@ -145,7 +146,8 @@ void ModelessDriver::Watchdog()
     if (watchdogStage_ == 0) {
         watchdogFired_ = true;
         if (watchdogFails)
-            ADD_FAILURE() << "a form still open " << watchdogMs_ << " ms after the last step; cancelling it";
+            ReportDrivingFailure("a form still open " + std::to_string(watchdogMs_) +
+                                 " ms after the last step; cancelling it");
         watchdogStage_ = 1;
         SetTimer(window_, WATCHDOG_TIMER, WATCHDOG_RETRY_MS, NULL);
         HWND shown = Shown() ? Shown() : forms_.front();

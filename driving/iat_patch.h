@@ -1,7 +1,7 @@
 // Replaces a function a module imports by name, in that module's import table only, so a
-// test can record (or stand in for) the library's calls into the system.
-#ifndef QEL_TEST_IAT_PATCH_H
-#define QEL_TEST_IAT_PATCH_H
+// test (or the message-box watcher) can record or stand in for the library's calls into the system.
+#ifndef QEL_DRIVING_IAT_PATCH_H
+#define QEL_DRIVING_IAT_PATCH_H
 
 #include <windows.h>
 

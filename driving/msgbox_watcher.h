@@ -4,10 +4,10 @@
 // loaded) is routed through a recorder that keeps the owner, text, caption and style and
 // then shows the real box; a CBT hook presses a button in it as soon as it is activated.
 // The destructor puts the import entries back.
-// Answers are taken from the script in order; after the script, Cancel where the box has
-// one, OK otherwise. One watcher at a time.
-#ifndef QEL_TEST_MSGBOX_WATCHER_H
-#define QEL_TEST_MSGBOX_WATCHER_H
+// Answers are taken from the script in order; after the script, what `answer` says, or
+// without it Cancel where the box has one, OK otherwise. One watcher at a time.
+#ifndef QEL_DRIVING_MSGBOX_WATCHER_H
+#define QEL_DRIVING_MSGBOX_WATCHER_H
 
 #include <windows.h>
 #include <functional>
@@ -37,6 +37,9 @@ public:
     std::vector<int> script;
     // Runs while box number `index` is on screen, before its button is pressed.
     std::function<void(size_t index, const SeenBox &box)> whileShown;
+    // The answer to a box after the script, given the box on screen and what it was asked
+    // to show.
+    std::function<int(HWND box, const SeenBox &seen)> answer;
 
     // Texts of all boxes so far, for a readable failure message.
     std::string Summary() const { return BoxesSummary(boxes); }

@@ -19,20 +19,22 @@
 // next one with Next(): it runs from a message posted to the driver's window, after every
 // message posted before it. Message boxes are left to a MessageBoxWatcher.
 //
-// After each step a watchdog timer runs: if a form is still open when it fires, the test
-// fails and the shown form gets IDCANCEL (as Escape would send); if that does not close the
+// After each step a watchdog timer runs (unless it is NoWatchdog, of driving_failure.h): if a
+// form is still open when it fires, the test fails (ReportDrivingFailure) and the shown form
+// gets IDCANCEL (as Escape would send); if that does not close the
 // forms either, a WM_QUIT is posted for the loop to end on, and the destructor takes it out
 // of the queue again if it is still there.
 //
 // One set of forms per driver. The destructor unhooks, stops its timers and destroys its
 // window.
-#ifndef QEL_TEST_MODELESS_DRIVER_H
-#define QEL_TEST_MODELESS_DRIVER_H
+#ifndef QEL_DRIVING_MODELESS_DRIVER_H
+#define QEL_DRIVING_MODELESS_DRIVER_H
 
 #include <windows.h>
 #include <deque>
 #include <functional>
 #include <vector>
+#include "driving_failure.h"
 
 class ModelessDriver {
 public:

@@ -1,8 +1,8 @@
 #include <string.h>
 #include <algorithm>
 #include <vector>
-#include <gtest/gtest.h>
 #include "dialog_driver.h"
+#include "driving_failure.h"
 
 enum {
     SCRIPT_TIMER = 0x51D1,
@@ -110,7 +110,7 @@ void CALLBACK DialogDriver::RunScript(HWND window, UINT, UINT_PTR id, DWORD)
     if (driver->script_)
         driver->script_(window);
     // the script may have ended the dialog (then the window goes, and the timer with it)
-    if (driver->state_ == Scripted && IsWindow(window))
+    if (driver->state_ == Scripted && IsWindow(window) && driver->watchdogMs_ != NoWatchdog)
         SetTimer(window, WATCHDOG_TIMER, driver->watchdogMs_, Watchdog);
 }
 
@@ -125,8 +125,8 @@ void CALLBACK DialogDriver::Watchdog(HWND window, UINT, UINT_PTR id, DWORD)
         driver->cancelSent_ = true;
         driver->watchdogFired_ = true;
         if (driver->watchdogFails)
-            ADD_FAILURE() << "dialog \"" << driver->title_ << "\" still open " << driver->watchdogMs_
-                          << " ms after its script ended; cancelling it";
+            ReportDrivingFailure("dialog \"" + driver->title_ + "\" still open " + std::to_string(driver->watchdogMs_) +
+                                 " ms after its script ended; cancelling it");
         SetTimer(window, id, WATCHDOG_RETRY_MS, Watchdog);
         SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(window, IDCANCEL));
         return;
@@ -145,6 +145,38 @@ void TypeText(HWND edit, const char *text)
 void Click(HWND dialog, int id)
 {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
+}
+
+bool ClickIfShown(HWND dialog, int id)
+{
+    HWND button = GetDlgItem(dialog, id);
+    if (!button || !IsWindowVisible(button) || !IsWindowEnabled(button))
+        return false;
+    Click(dialog, id);
+    return true;
+}
+
+// In a key message's key data: one press, and where the scan code goes.
+enum { KEY_PRESSED_ONCE = 1, SCAN_CODE_SHIFT = 16 };
+
+void TypeKeys(HWND dialog, const char *text)
+{
+    for (const char *p = text; *p && IsWindow(dialog) && IsWindowVisible(dialog); p++) {
+        HWND focus = GetFocus();
+        if (!focus)
+            return;
+        SHORT key = VkKeyScanA(*p);
+        if (key == -1) {  // no key gives it: the character alone
+            SendMessageA(focus, WM_CHAR, (BYTE)*p, KEY_PRESSED_ONCE);
+            continue;
+        }
+        UINT vk = LOBYTE(key);
+        LPARAM data = KEY_PRESSED_ONCE | (LPARAM)(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << SCAN_CODE_SHIFT);
+        SendMessageA(focus, WM_KEYDOWN, vk, data);
+        if (!IsWindow(dialog) || !IsWindowVisible(dialog))
+            return;
+        SendMessageA(focus, WM_CHAR, (BYTE)*p, data);
+    }
 }
 
 std::string ControlText(HWND dialog, int id)

@@ -17,18 +17,20 @@
 // taken instead, so create the driver after such a box.
 //
 // After the script a watchdog timer runs on the dialog: if the dialog is still open when
-// it fires, the test fails with the dialog's title and the dialog is cancelled (WM_COMMAND
-// IDCANCEL, then EndDialog if that did not close it), so a script that forgets to close
-// its dialog fails instead of hanging.
+// it fires, the test fails with the dialog's title (ReportDrivingFailure) and the dialog is
+// cancelled (WM_COMMAND IDCANCEL, then EndDialog if that did not close it), so a script that
+// forgets to close its dialog fails instead of hanging. NoWatchdog leaves the dialog to a
+// person after the script.
 //
 // One dialog per driver; drivers may follow each other, and a script may make another
 // driver for a dialog its own button opens. The destructor unhooks and stops its timers.
-#ifndef QEL_TEST_DIALOG_DRIVER_H
-#define QEL_TEST_DIALOG_DRIVER_H
+#ifndef QEL_DRIVING_DIALOG_DRIVER_H
+#define QEL_DRIVING_DIALOG_DRIVER_H
 
 #include <windows.h>
 #include <functional>
 #include <string>
+#include "driving_failure.h"
 
 class DialogDriver {
 public:
@@ -71,8 +73,16 @@ private:
 
 // Types text into an edit control one WM_CHAR at a time.
 void TypeText(HWND edit, const char *text);
+// Types text as a keyboard does into whatever control of the dialog has the focus: each
+// character a WM_KEYDOWN with its virtual-key and scan code (what the random-bits dialog
+// hands its accumulator), then its WM_CHAR. Stops when the dialog is no longer shown (it may
+// end itself on a key) or nothing has the focus.
+void TypeKeys(HWND dialog, const char *text);
 // Presses a button as a click would: WM_COMMAND (id, BN_CLICKED) to the dialog.
 void Click(HWND dialog, int id);
+// Clicks a button only as a person could: when it is there, shown and enabled. false when it
+// was not pressed.
+bool ClickIfShown(HWND dialog, int id);
 // The text of a control; empty when there is no such control.
 std::string ControlText(HWND dialog, int id);
 // An edit control's password character (0 when it shows its text).

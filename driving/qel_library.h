@@ -1,6 +1,7 @@
-// The library as the tests find it in their own process.
-#ifndef QEL_TEST_QEL_LIBRARY_H
-#define QEL_TEST_QEL_LIBRARY_H
+// The library as a program that drives its dialogs finds it in its own process (the tests,
+// the host).
+#ifndef QEL_DRIVING_QEL_LIBRARY_H
+#define QEL_DRIVING_QEL_LIBRARY_H
 
 #include "qelw2x_32.h"
 

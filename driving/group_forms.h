@@ -1,9 +1,10 @@
-// The group definition dialog as the host sees it when it does a person's part: two forms,
+// The group definition dialog as a program sees it when it does a person's part (the host,
+// the group dialog's benchmark): two forms,
 // both titled "Key Group Create and Edit", of which one is shown at a time. The dialog is
 // modeless and runs its own message loop, which also runs the host's thread timers, so the
 // host watches for a shown form from a timer as it does for a modal dialog.
-#ifndef QEL_TOOLS_GROUP_FORMS_H
-#define QEL_TOOLS_GROUP_FORMS_H
+#ifndef QEL_DRIVING_GROUP_FORMS_H
+#define QEL_DRIVING_GROUP_FORMS_H
 
 #include <windows.h>
 
