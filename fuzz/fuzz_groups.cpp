@@ -107,7 +107,9 @@ void AddFound(RecList *list, const std::string &text)
     FindAddTail(list, text.c_str(), (LONG)text.size() + 1, &node, &data);
 }
 
-void CheckExpansion(const std::string &file, const std::vector<std::string> &chosen,
+// The model passes over the records the plain parse found (which the reader gives, as
+// CheckReader has shown), not over the file read again on every pass.
+void CheckExpansion(const std::string &file, const Recs &recs, const std::vector<std::string> &chosen,
                     const std::vector<std::string> &direct, bool throughStream)
 {
     RecList modelChosen = {}, modelKeys = {}, chosenNames = {}, keys = {};
@@ -123,7 +125,11 @@ void CheckExpansion(const std::string &file, const std::vector<std::string> &cho
         AddFound(&modelKeys, line);
         AddFound(&keys, line);
     }
-    model::ExpandGroups((const unsigned char *)file.data(), file.size(), &modelChosen, &modelKeys);
+    std::vector<model::Record> records;
+    records.reserve(recs.size());
+    for (const Rec &r : recs)
+        records.push_back({r.kind, r.sub, r.text});
+    model::ExpandGroups(records, &modelChosen, &modelKeys);
 
     std::string copy = file;
     ExpandResult result;
@@ -323,7 +329,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     delete reader;
 
-    CheckExpansion(file, chosen, direct, options & 1);
+    CheckExpansion(file, recs, chosen, direct, options & 1);
 
     GroupDef groupDef;
     GroupDefStart(&groupDef);

@@ -60,34 +60,46 @@ inline bool AddName(RecList *list, const std::string &text)
     return FindAddTail(list, text.c_str(), (LONG)text.size() + 1, &node, &data) == 2;
 }
 
-// One pass; true when it met a member group.
-inline bool ExpandPass(const unsigned char *file, size_t size, RecList *wanted, RecList *found, RecList *expanded,
-                       RecList *selectedKeys)
+// Calls visit(kind, sub, text) for each record of the file, read from its start.
+template <typename Visit> void ForEachRecord(const unsigned char *file, size_t size, Visit visit)
 {
     GroupReader *reader = new GroupReader;
     GroupReaderFromMemory(reader, file, size);
     GroupRec rec;
+    while (ReadGroupRec(&rec, reader) == GROUP_READ_RECORD)
+        visit(rec.Kind, rec.Sub, std::string(rec.Text));
+    delete reader;
+}
+
+// A record as the reader gives it.
+struct Record {
+    char kind, sub;
+    std::string text;
+};
+
+// One pass over the records forEach(visit) hands out; true when it met a member group.
+template <typename ForEach>
+bool ExpandPass(ForEach forEach, RecList *wanted, RecList *found, RecList *expanded, RecList *selectedKeys)
+{
     bool inGroup = false, nested = false;
-    while (ReadGroupRec(&rec, reader) == GROUP_READ_RECORD) {
-        std::string text = rec.Text;
-        if (rec.Kind == 'P') {
+    forEach([&](char kind, char sub, const std::string &text) {
+        if (kind == 'P') {
             inGroup = Holds(wanted, text) && AddName(expanded, text);
         } else if (!inGroup) {
-            continue;
-        } else if (rec.Sub == 'G') {
+            return;
+        } else if (sub == 'G') {
             nested = true;
             AddName(found, text.substr(TabFieldStart(text, 4)));
         } else if (text[0] != '\t' && !OldStatus(text)) {
             AddName(selectedKeys, CutBeforeExpiry(text));
         }
-    }
-    delete reader;
+    });
     return nested;
 }
 
 // Expands the groups named in `chosen` (started and filled by the caller, and freed here)
-// into selectedKeys.
-inline void ExpandGroups(const unsigned char *file, size_t size, RecList *chosen, RecList *selectedKeys)
+// into selectedKeys, each pass over the records forEach hands out.
+template <typename ForEach> void ExpandPasses(ForEach forEach, RecList *chosen, RecList *selectedKeys)
 {
     RecList other = {}, expanded = {};
     StartList(&other, 1024);
@@ -99,12 +111,30 @@ inline void ExpandGroups(const unsigned char *file, size_t size, RecList *chosen
         RecList *wanted = lists[filled], *found = lists[1 - filled];
         FreeList(found);
         StartList(found, 1024);
-        nested = ExpandPass(file, size, wanted, found, &expanded, selectedKeys);
+        nested = ExpandPass(forEach, wanted, found, &expanded, selectedKeys);
         filled = 1 - filled;
     } while (nested);
     FreeList(&other);
     FreeList(&expanded);
     FreeList(chosen);
+}
+
+// The expansion reading the file from its start on every pass.
+inline void ExpandGroups(const unsigned char *file, size_t size, RecList *chosen, RecList *selectedKeys)
+{
+    ExpandPasses([&](auto visit) { ForEachRecord(file, size, visit); }, chosen, selectedKeys);
+}
+
+// The same over the file's records read once before (the fuzz target, which has them at
+// hand and runs thousands of times a second).
+inline void ExpandGroups(const std::vector<Record> &records, RecList *chosen, RecList *selectedKeys)
+{
+    ExpandPasses(
+        [&](auto visit) {
+            for (const Record &r : records)
+                visit(r.kind, r.sub, r.text);
+        },
+        chosen, selectedKeys);
 }
 
 // The records of a list, in list order.
