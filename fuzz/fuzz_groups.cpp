@@ -100,6 +100,8 @@ void CheckReader(GroupReader *reader, const Recs &expected, bool clean)
 
 // ---- the expansion ----
 
+enum { MODEL_VISITS_MAX = 20000 };  // the model's record visits on one input: about 5 ms
+
 void AddFound(RecList *list, const std::string &text)
 {
     RecNode *node;
@@ -108,7 +110,9 @@ void AddFound(RecList *list, const std::string &text)
 }
 
 // The model passes over the records the plain parse found (which the reader gives, as
-// CheckReader has shown), not over the file read again on every pass.
+// CheckReader has shown), not over the file read again on every pass. Each pass visits every
+// record, so a deep nesting costs depth times records: past MODEL_VISITS_MAX the model stops
+// and the expansion's keys need only begin with the keys of the passes it made.
 void CheckExpansion(const std::string &file, const Recs &recs, const std::vector<std::string> &chosen,
                     const std::vector<std::string> &direct, bool throughStream)
 {
@@ -129,7 +133,7 @@ void CheckExpansion(const std::string &file, const Recs &recs, const std::vector
     records.reserve(recs.size());
     for (const Rec &r : recs)
         records.push_back({r.kind, r.sub, r.text});
-    model::ExpandGroups(records, &modelChosen, &modelKeys);
+    bool modelDone = model::ExpandGroups(records, &modelChosen, &modelKeys, MODEL_VISITS_MAX / (recs.size() + 1) + 1);
 
     std::string copy = file;
     ExpandResult result;
@@ -142,7 +146,9 @@ void CheckExpansion(const std::string &file, const Recs &recs, const std::vector
     }
     FUZZ_CHECK(result == EXPAND_DONE, "expansion result %d", result);
     std::vector<std::string> got = model::Records(&keys), want = model::Records(&modelKeys);
-    FUZZ_CHECK(got == want, "%zu keys expanded, the model has %zu", got.size(), want.size());
+    if (!modelDone && got.size() > want.size())
+        got.resize(want.size());
+    FUZZ_CHECK(got == want, "%zu keys expanded, the model has %zu (all passes: %d)", got.size(), want.size(), modelDone);
     FreeList(&keys);
     FreeList(&modelKeys);
     FreeList(&chosenNames);

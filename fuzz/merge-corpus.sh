@@ -71,7 +71,7 @@ for t in "${targets[@]}"; do
         -artifact_prefix="$build/crashes/$t-" ${FUZZ_ARGS:-} "$scratch/found" "${inputs[@]}" >"$log" 2>&1 || failed=1
     execs=$(executions "$log")
     record "$t" "$execs" $failed
-    echo "   $execs executions, $(grep -o 'exec/s: [0-9]*' "$log" | tail -n 1)"
+    echo "   $execs executions, $(sed -n 's/^stat::average_exec_per_sec: */exec\/s /p; s/^stat::peak_rss_mb: */peak rss MB /p' "$log" | paste -sd ' ')"
     if [ $failed -eq 1 ]; then
         tail -n 30 "$log" >&2
         echo "$t failed (whole log: $log; input in $build/crashes/)" >&2
@@ -94,7 +94,7 @@ for t in "${targets[@]}"; do
     rm -rf "$here/corpus/$t"
     mkdir -p "$here/corpus/$t"
     find "$scratch/merged" -type f -exec mv {} "$here/corpus/$t/" \;
-    echo "   corpus: $(find "$here/corpus/$t" -type f | wc -l) files, $(du -sk "$here/corpus/$t" | cut -f1) kB"
+    echo "   corpus: $(find "$here/corpus/$t" -type f | wc -l) files, $(cat "$here/corpus/$t"/* 2>/dev/null | wc -c) bytes"
     rm -rf "$scratch"
 done
 exit $status

@@ -12,6 +12,7 @@
 #ifndef QEL_TEST_EXPAND_MODEL_H
 #define QEL_TEST_EXPAND_MODEL_H
 
+#include <stdint.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -98,25 +99,28 @@ bool ExpandPass(ForEach forEach, RecList *wanted, RecList *found, RecList *expan
 }
 
 // Expands the groups named in `chosen` (started and filled by the caller, and freed here)
-// into selectedKeys, each pass over the records forEach hands out.
-template <typename ForEach> void ExpandPasses(ForEach forEach, RecList *chosen, RecList *selectedKeys)
+// into selectedKeys, each pass over the records forEach hands out; stops after maxPasses
+// passes, and then returns false.
+template <typename ForEach>
+bool ExpandPasses(ForEach forEach, RecList *chosen, RecList *selectedKeys, size_t maxPasses = SIZE_MAX)
 {
     RecList other = {}, expanded = {};
     StartList(&other, 1024);
     StartList(&expanded, 1024);
     RecList *lists[2] = {chosen, &other};
     int filled = 0;
-    bool nested;
-    do {
+    bool nested = true;
+    for (size_t pass = 0; nested && pass < maxPasses; pass++) {
         RecList *wanted = lists[filled], *found = lists[1 - filled];
         FreeList(found);
         StartList(found, 1024);
         nested = ExpandPass(forEach, wanted, found, &expanded, selectedKeys);
         filled = 1 - filled;
-    } while (nested);
+    }
     FreeList(&other);
     FreeList(&expanded);
     FreeList(chosen);
+    return !nested;
 }
 
 // The expansion reading the file from its start on every pass.
@@ -125,16 +129,18 @@ inline void ExpandGroups(const unsigned char *file, size_t size, RecList *chosen
     ExpandPasses([&](auto visit) { ForEachRecord(file, size, visit); }, chosen, selectedKeys);
 }
 
-// The same over the file's records read once before (the fuzz target, which has them at
-// hand and runs thousands of times a second).
-inline void ExpandGroups(const std::vector<Record> &records, RecList *chosen, RecList *selectedKeys)
+// The same over the file's records read once before, in at most maxPasses passes; false
+// when that was not enough (the fuzz target, which has the records at hand and runs
+// thousands of times a second). Pass after pass the keys found so far only grow at the end.
+inline bool ExpandGroups(const std::vector<Record> &records, RecList *chosen, RecList *selectedKeys,
+                         size_t maxPasses)
 {
-    ExpandPasses(
+    return ExpandPasses(
         [&](auto visit) {
             for (const Record &r : records)
                 visit(r.kind, r.sub, r.text);
         },
-        chosen, selectedKeys);
+        chosen, selectedKeys, maxPasses);
 }
 
 // The records of a list, in list order.
