@@ -5,6 +5,7 @@
 //   - every copy pass reports DONE exactly when the file ends cleanly, and then leaves a
 //     file that reads back cleanly with the records a plain rendering of the pass expects;
 //     the marking pass hands out the expected group lines either way;
+//   - loading a group hands out the members of the first group of its name;
 //   - no buffer is overrun (AddressSanitizer).
 //
 // Input: 64 bytes of choices, then the group file itself. The choices are an options byte
@@ -12,9 +13,9 @@
 // below 0xF0 takes the n-th of the file's header names or record texts, any other a literal
 // of its own: a length byte and that many bytes):
 //   the number of chosen names (0 to 3) and as many name picks; the number of keys chosen
-//   directly (0 to 2) and as many text picks; the name to save and 0 to 3 member picks
-//   (a byte each for the member's sub, then the text); the search text (a literal); a text
-//   pick for the key to flag and a literal status.
+//   directly (0 to 2) and as many text picks; the name to save (and to load) and 0 to 3
+//   member picks (a byte each for the member's sub, then the text); the search text (a
+//   literal); a text pick for the key to flag and a literal status.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -282,6 +283,38 @@ Recs ExpectedFlags(const Recs &recs, const std::string &key, const std::string &
     return out;
 }
 
+// ---- one group's members ----
+
+void AddMember(void *context, const char *text)
+{
+    static_cast<std::vector<std::string> *>(context)->push_back(text);
+}
+
+// The members of the first group of that name, and a stop at the next header.
+void CheckMembers(const std::string &file, const Recs &recs, bool clean, const std::string &name)
+{
+    std::vector<std::string> expected, got;
+    bool expectedFound = false, found = !expectedFound;
+    GroupRead expectedHow = clean ? GROUP_READ_END : GROUP_READ_DAMAGED;
+    for (const Rec &r : recs) {
+        if (r.kind == 'P' && expectedFound) {
+            expectedHow = GROUP_READ_RECORD;
+            break;
+        }
+        if (r.kind == 'P')
+            expectedFound = r.text == name;
+        else if (expectedFound)
+            expected.push_back(r.text);
+    }
+    GroupReader *reader = new GroupReader;
+    GroupReaderFromMemory(reader, file.data(), file.size());
+    GroupRead how = ReadGroupMembers(reader, name.c_str(), AddMember, &got, &found);
+    delete reader;
+    FUZZ_CHECK(how == expectedHow, "members: end %d, expected %d", how, expectedHow);
+    FUZZ_CHECK(found == expectedFound, "members: found %d", found);
+    FUZZ_CHECK(got == expected, "members: %zu read, %zu expected", got.size(), expected.size());
+}
+
 void AddLine(void *context, const char *name, bool old)
 {
     static_cast<GroupLines *>(context)->push_back({name, old});
@@ -336,6 +369,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     delete reader;
 
     CheckExpansion(file, recs, chosen, direct, options & 1);
+
+    CheckMembers(file, recs, clean, saveName);
 
     GroupDef groupDef;
     GroupDefStart(&groupDef);

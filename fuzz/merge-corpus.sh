@@ -66,12 +66,17 @@ for t in "${targets[@]}"; do
     log=$build/merge-$t.log
     echo "== fuzz $t ($width-bit) for $seconds s"
     failed=0
+    # the processor time too: on a shared machine executions per second of it say more
+    # than per second of the clock
     # shellcheck disable=SC2046,SC2086
-    "$build/fuzz_$t" -max_total_time="$seconds" $(fuzz_options "$t") -print_final_stats=1 \
-        -artifact_prefix="$build/crashes/$t-" ${FUZZ_ARGS:-} "$scratch/found" "${inputs[@]}" >"$log" 2>&1 || failed=1
+    { TIMEFORMAT='%U %S'; time "$build/fuzz_$t" -max_total_time="$seconds" $(fuzz_options "$t") \
+        -print_final_stats=1 -artifact_prefix="$build/crashes/$t-" ${FUZZ_ARGS:-} \
+        "$scratch/found" "${inputs[@]}" >"$log" 2>&1; } 2>"$scratch/cpu" || failed=1
     execs=$(executions "$log")
     record "$t" "$execs" $failed
-    echo "   $execs executions, $(sed -n 's/^stat::average_exec_per_sec: */exec\/s /p; s/^stat::peak_rss_mb: */peak rss MB /p' "$log" | paste -sd ' ')"
+    cpu=$(awk '{ print $1 + $2 }' "$scratch/cpu")
+    echo "   $execs executions in $cpu s of processor time ($(awk -v n="$execs" -v c="$cpu" 'BEGIN { printf "%d", c > 0 ? n / c : 0 }')/s)," \
+         "$(sed -n 's/^stat::average_exec_per_sec: */exec\/s /p; s/^stat::peak_rss_mb: */peak RSS MB /p' "$log" | paste -sd ' ')"
     if [ $failed -eq 1 ]; then
         tail -n 30 "$log" >&2
         echo "$t failed (whole log: $log; input in $build/crashes/)" >&2
