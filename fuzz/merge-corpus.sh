@@ -75,7 +75,7 @@ for t in "${targets[@]}"; do
     execs=$(executions "$log")
     record "$t" "$execs" $failed
     cpu=$(awk '{ print $1 + $2 }' "$scratch/cpu")
-    echo "   $execs executions in $cpu s of processor time ($(awk -v n="$execs" -v c="$cpu" 'BEGIN { printf "%d", c > 0 ? n / c : 0 }')/s)," \
+    echo "   $execs executions in $cpu s of processor time ($(awk -v n="$execs" -v c="$cpu" 'BEGIN { printf "%d", (c > 0 ? n / c : 0) }')/s)," \
          "$(sed -n 's/^stat::average_exec_per_sec: */exec\/s /p; s/^stat::peak_rss_mb: */peak RSS MB /p' "$log" | paste -sd ' ')"
     if [ $failed -eq 1 ]; then
         tail -n 30 "$log" >&2
