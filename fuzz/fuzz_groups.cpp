@@ -5,6 +5,7 @@
 //   - every copy pass reports DONE exactly when the file ends cleanly, and then leaves a
 //     file that reads back cleanly with the records a plain rendering of the pass expects;
 //     the marking pass hands out the expected group lines either way;
+//   - loading a group hands out the members of the first group of its name;
 //   - no buffer is overrun (AddressSanitizer).
 //
 // Input: 64 bytes of choices, then the group file itself. The choices are an options byte
@@ -12,9 +13,9 @@
 // below 0xF0 takes the n-th of the file's header names or record texts, any other a literal
 // of its own: a length byte and that many bytes):
 //   the number of chosen names (0 to 3) and as many name picks; the number of keys chosen
-//   directly (0 to 2) and as many text picks; the name to save and 0 to 3 member picks
-//   (a byte each for the member's sub, then the text); the search text (a literal); a text
-//   pick for the key to flag and a literal status.
+//   directly (0 to 2) and as many text picks; the name to save (and to load) and 0 to 3
+//   member picks (a byte each for the member's sub, then the text); the search text (a
+//   literal); a text pick for the key to flag and a literal status.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -100,6 +101,8 @@ void CheckReader(GroupReader *reader, const Recs &expected, bool clean)
 
 // ---- the expansion ----
 
+enum { MODEL_VISITS_MAX = 20000 };  // the model's record visits on one input: about 5 ms
+
 void AddFound(RecList *list, const std::string &text)
 {
     RecNode *node;
@@ -107,7 +110,11 @@ void AddFound(RecList *list, const std::string &text)
     FindAddTail(list, text.c_str(), (LONG)text.size() + 1, &node, &data);
 }
 
-void CheckExpansion(const std::string &file, const std::vector<std::string> &chosen,
+// The model passes over the records the plain parse found (which the reader gives, as
+// CheckReader has shown), not over the file read again on every pass. Each pass visits every
+// record, so a deep nesting costs depth times records: past MODEL_VISITS_MAX the model stops
+// and the expansion's keys need only begin with the keys of the passes it made.
+void CheckExpansion(const std::string &file, const Recs &recs, const std::vector<std::string> &chosen,
                     const std::vector<std::string> &direct, bool throughStream)
 {
     RecList modelChosen = {}, modelKeys = {}, chosenNames = {}, keys = {};
@@ -123,7 +130,11 @@ void CheckExpansion(const std::string &file, const std::vector<std::string> &cho
         AddFound(&modelKeys, line);
         AddFound(&keys, line);
     }
-    model::ExpandGroups((const unsigned char *)file.data(), file.size(), &modelChosen, &modelKeys);
+    std::vector<model::Record> records;
+    records.reserve(recs.size());
+    for (const Rec &r : recs)
+        records.push_back({r.kind, r.sub, r.text});
+    bool modelDone = model::ExpandGroups(records, &modelChosen, &modelKeys, MODEL_VISITS_MAX / (recs.size() + 1) + 1);
 
     std::string copy = file;
     ExpandResult result;
@@ -136,7 +147,9 @@ void CheckExpansion(const std::string &file, const std::vector<std::string> &cho
     }
     FUZZ_CHECK(result == EXPAND_DONE, "expansion result %d", result);
     std::vector<std::string> got = model::Records(&keys), want = model::Records(&modelKeys);
-    FUZZ_CHECK(got == want, "%zu keys expanded, the model has %zu", got.size(), want.size());
+    if (!modelDone && got.size() > want.size())
+        got.resize(want.size());
+    FUZZ_CHECK(got == want, "%zu keys expanded, the model has %zu (all passes: %d)", got.size(), want.size(), modelDone);
     FreeList(&keys);
     FreeList(&modelKeys);
     FreeList(&chosenNames);
@@ -270,6 +283,38 @@ Recs ExpectedFlags(const Recs &recs, const std::string &key, const std::string &
     return out;
 }
 
+// ---- one group's members ----
+
+void AddMember(void *context, const char *text)
+{
+    static_cast<std::vector<std::string> *>(context)->push_back(text);
+}
+
+// The members of the first group of that name, and a stop at the next header.
+void CheckMembers(const std::string &file, const Recs &recs, bool clean, const std::string &name)
+{
+    std::vector<std::string> expected, got;
+    bool expectedFound = false, found = !expectedFound;
+    GroupRead expectedHow = clean ? GROUP_READ_END : GROUP_READ_DAMAGED;
+    for (const Rec &r : recs) {
+        if (r.kind == 'P' && expectedFound) {
+            expectedHow = GROUP_READ_RECORD;
+            break;
+        }
+        if (r.kind == 'P')
+            expectedFound = r.text == name;
+        else if (expectedFound)
+            expected.push_back(r.text);
+    }
+    GroupReader *reader = new GroupReader;
+    GroupReaderFromMemory(reader, file.data(), file.size());
+    GroupRead how = ReadGroupMembers(reader, name.c_str(), AddMember, &got, &found);
+    delete reader;
+    FUZZ_CHECK(how == expectedHow, "members: end %d, expected %d", how, expectedHow);
+    FUZZ_CHECK(found == expectedFound, "members: found %d", found);
+    FUZZ_CHECK(got == expected, "members: %zu read, %zu expected", got.size(), expected.size());
+}
+
 void AddLine(void *context, const char *name, bool old)
 {
     static_cast<GroupLines *>(context)->push_back({name, old});
@@ -323,7 +368,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     delete reader;
 
-    CheckExpansion(file, chosen, direct, options & 1);
+    CheckExpansion(file, recs, chosen, direct, options & 1);
+
+    CheckMembers(file, recs, clean, saveName);
 
     GroupDef groupDef;
     GroupDefStart(&groupDef);

@@ -12,6 +12,7 @@
 #ifndef QEL_TEST_EXPAND_MODEL_H
 #define QEL_TEST_EXPAND_MODEL_H
 
+#include <stdint.h>
 #include <string.h>
 #include <string>
 #include <vector>
@@ -60,51 +61,86 @@ inline bool AddName(RecList *list, const std::string &text)
     return FindAddTail(list, text.c_str(), (LONG)text.size() + 1, &node, &data) == 2;
 }
 
-// One pass; true when it met a member group.
-inline bool ExpandPass(const unsigned char *file, size_t size, RecList *wanted, RecList *found, RecList *expanded,
-                       RecList *selectedKeys)
+// Calls visit(kind, sub, text) for each record of the file, read from its start.
+template <typename Visit> void ForEachRecord(const unsigned char *file, size_t size, Visit visit)
 {
     GroupReader *reader = new GroupReader;
     GroupReaderFromMemory(reader, file, size);
     GroupRec rec;
+    while (ReadGroupRec(&rec, reader) == GROUP_READ_RECORD)
+        visit(rec.Kind, rec.Sub, std::string(rec.Text));
+    delete reader;
+}
+
+// A record as the reader gives it.
+struct Record {
+    char kind, sub;
+    std::string text;
+};
+
+// One pass over the records forEach(visit) hands out; true when it met a member group.
+template <typename ForEach>
+bool ExpandPass(ForEach forEach, RecList *wanted, RecList *found, RecList *expanded, RecList *selectedKeys)
+{
     bool inGroup = false, nested = false;
-    while (ReadGroupRec(&rec, reader) == GROUP_READ_RECORD) {
-        std::string text = rec.Text;
-        if (rec.Kind == 'P') {
+    forEach([&](char kind, char sub, const std::string &text) {
+        if (kind == 'P') {
             inGroup = Holds(wanted, text) && AddName(expanded, text);
         } else if (!inGroup) {
-            continue;
-        } else if (rec.Sub == 'G') {
+            return;
+        } else if (sub == 'G') {
             nested = true;
             AddName(found, text.substr(TabFieldStart(text, 4)));
         } else if (text[0] != '\t' && !OldStatus(text)) {
             AddName(selectedKeys, CutBeforeExpiry(text));
         }
-    }
-    delete reader;
+    });
     return nested;
 }
 
 // Expands the groups named in `chosen` (started and filled by the caller, and freed here)
-// into selectedKeys.
-inline void ExpandGroups(const unsigned char *file, size_t size, RecList *chosen, RecList *selectedKeys)
+// into selectedKeys, each pass over the records forEach hands out; stops after maxPasses
+// passes, and then returns false.
+template <typename ForEach>
+bool ExpandPasses(ForEach forEach, RecList *chosen, RecList *selectedKeys, size_t maxPasses = SIZE_MAX)
 {
     RecList other = {}, expanded = {};
     StartList(&other, 1024);
     StartList(&expanded, 1024);
     RecList *lists[2] = {chosen, &other};
     int filled = 0;
-    bool nested;
-    do {
+    bool nested = true;
+    for (size_t pass = 0; nested && pass < maxPasses; pass++) {
         RecList *wanted = lists[filled], *found = lists[1 - filled];
         FreeList(found);
         StartList(found, 1024);
-        nested = ExpandPass(file, size, wanted, found, &expanded, selectedKeys);
+        nested = ExpandPass(forEach, wanted, found, &expanded, selectedKeys);
         filled = 1 - filled;
-    } while (nested);
+    }
     FreeList(&other);
     FreeList(&expanded);
     FreeList(chosen);
+    return !nested;
+}
+
+// The expansion reading the file from its start on every pass.
+inline void ExpandGroups(const unsigned char *file, size_t size, RecList *chosen, RecList *selectedKeys)
+{
+    ExpandPasses([&](auto visit) { ForEachRecord(file, size, visit); }, chosen, selectedKeys);
+}
+
+// The same over the file's records read once before, in at most maxPasses passes; false
+// when that was not enough (the fuzz target, which has the records at hand and runs
+// thousands of times a second). Pass after pass the keys found so far only grow at the end.
+inline bool ExpandGroups(const std::vector<Record> &records, RecList *chosen, RecList *selectedKeys,
+                         size_t maxPasses)
+{
+    return ExpandPasses(
+        [&](auto visit) {
+            for (const Record &r : records)
+                visit(r.kind, r.sub, r.text);
+        },
+        chosen, selectedKeys, maxPasses);
 }
 
 // The records of a list, in list order.

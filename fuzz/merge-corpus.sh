@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Fuzzes each target for a while into a scratch directory, starting from the seeds, the
+# kept corpus and the regressions, then merges what it found into fuzz/corpus/TARGET:
+# libFuzzer's -merge=1 keeps the smallest set of inputs that reaches every feature the
+# seeds and regressions do not reach already, so the kept corpus is minimized on every run.
+# The executions of every run are added to the ledger fuzz/corpus/EXECUTIONS.
+#
+#   fuzz/merge-corpus.sh [--m32] SECONDS_PER_TARGET [TARGET...]     (default: all targets)
+#
+# One target at a time. A failing run merges nothing: it leaves its input in
+# BUILD/crashes/, counts as failed in the ledger and the script exits non-zero.
+# Environment: FUZZ_BUILD (default fuzz/build, or fuzz/build32 with --m32), FUZZ_ARGS.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/fuzz_env.sh"
+
+width=64
+if [ "${1:-}" = "--m32" ]; then
+    width=32
+    shift
+fi
+if ! [[ "${1:-}" =~ ^[0-9]+$ ]]; then
+    echo "usage: $0 [--m32] SECONDS_PER_TARGET [TARGET...]" >&2
+    exit 2
+fi
+seconds=$1
+shift
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(fuzz_targets)
+
+default_build=$here/build
+[ $width = 32 ] && default_build=$here/build32
+build=${FUZZ_BUILD:-$default_build}
+fuzz_build "$build" $width
+
+ledger=$here/corpus/EXECUTIONS
+mkdir -p "$build/crashes" "$here/corpus"
+[ -f "$ledger" ] || printf '# Fuzzing runs of fuzz/merge-corpus.sh, added up: target, width, executions, runs, failed runs\n' >"$ledger"
+
+# record TARGET EXECUTIONS FAILED: adds one run to the target's line of the ledger
+record()
+{
+    local key="$1 $width"
+    awk -v key="$key" -v execs="$2" -v failed="$3" '
+        $1 " " $2 == key { $3 += execs; $4 += 1; $5 += failed; found = 1 }
+        { print }
+        END { if (!found) print key, execs, 1, failed }' "$ledger" >"$ledger.new"
+    mv "$ledger.new" "$ledger"
+}
+
+# executions LOG: the number of inputs a run executed, from its final statistics, or from
+# its last status line when it stopped at a fault
+executions()
+{
+    local n
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -n 1)
+    [ -n "$n" ] || n=$(grep -o '^#[0-9]*' "$1" | tail -n 1 | tr -d '#')
+    echo "${n:-0}"
+}
+
+status=0
+for t in "${targets[@]}"; do
+    scratch=$(mktemp -d)
+    mkdir "$scratch/found" "$scratch/merged"
+    mapfile -t inputs < <(fuzz_inputs "$build" "$t")
+    log=$build/merge-$t.log
+    echo "== fuzz $t ($width-bit) for $seconds s"
+    failed=0
+    # the processor time too: on a shared machine executions per second of it say more
+    # than per second of the clock
+    # shellcheck disable=SC2046,SC2086
+    { TIMEFORMAT='%U %S'; time "$build/fuzz_$t" -max_total_time="$seconds" $(fuzz_options "$t") \
+        -print_final_stats=1 -artifact_prefix="$build/crashes/$t-" ${FUZZ_ARGS:-} \
+        "$scratch/found" "${inputs[@]}" >"$log" 2>&1; } 2>"$scratch/cpu" || failed=1
+    execs=$(executions "$log")
+    record "$t" "$execs" $failed
+    cpu=$(awk '{ print $1 + $2 }' "$scratch/cpu")
+    echo "   $execs executions in $cpu s of processor time ($(awk -v n="$execs" -v c="$cpu" 'BEGIN { printf "%d", (c > 0 ? n / c : 0) }')/s)," \
+         "$(sed -n 's/^stat::average_exec_per_sec: */exec\/s /p; s/^stat::peak_rss_mb: */peak RSS MB /p' "$log" | paste -sd ' ')"
+    if [ $failed -eq 1 ]; then
+        tail -n 30 "$log" >&2
+        echo "$t failed (whole log: $log; input in $build/crashes/)" >&2
+        status=1
+        rm -rf "$scratch"
+        continue
+    fi
+    # the seeds and regressions run on every replay anyway: they go first, so that the
+    # merge keeps only what they do not already reach, and are taken out again after it
+    for dir in "$build/seeds/$t" "$here/regress/$t"; do
+        [ -d "$dir" ] && find "$dir" -maxdepth 1 -type f ! -name '*.md' -exec cp {} "$scratch/merged/" \;
+    done
+    find "$scratch/merged" -type f -exec mv {} {}.always \;
+    kept=()
+    [ -d "$here/corpus/$t" ] && kept=("$here/corpus/$t")
+    # shellcheck disable=SC2046
+    "$build/fuzz_$t" -merge=1 $(fuzz_options "$t") "$scratch/merged" "${kept[@]}" "$scratch/found" \
+        >>"$log" 2>&1
+    rm -f "$scratch/merged"/*.always
+    rm -rf "$here/corpus/$t"
+    mkdir -p "$here/corpus/$t"
+    find "$scratch/merged" -type f -exec mv {} "$here/corpus/$t/" \;
+    echo "   corpus: $(find "$here/corpus/$t" -type f | wc -l) files, $(cat "$here/corpus/$t"/* 2>/dev/null | wc -c) bytes"
+    rm -rf "$scratch"
+done
+exit $status
