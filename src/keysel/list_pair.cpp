@@ -71,11 +71,20 @@ static bool StyledVisible(HWND list)
     return (GetWindowLongA(list, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+static SIZE WindowSize(HWND window)
+{
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(window, &r);
+    SIZE size = {r.right - r.left, r.bottom - r.top};
+    return size;
+}
+
 ListHold HoldListPair(const ListPair &pair)
 {
     ListHold hold;
     for (int f = 0; f < FORM_COUNT; f++) {
         HWND list = pair.list[f];
+        hold.size[f] = WindowSize(list);
         hold.redrawHeld[f] = StyledVisible(list);
         hold.scrollWidth[f] = SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0);
         if (hold.redrawHeld[f])
@@ -92,6 +101,10 @@ void ReleaseListPair(const ListPair &pair, const ListHold &hold)
         HWND list = pair.list[f];
         if (hold.scrollWidth[f] > 0)
             SendMessageA(list, LB_SETHORIZONTALEXTENT, (WPARAM)hold.scrollWidth[f], 0);
+        SIZE now = WindowSize(list);
+        if (now.cx != hold.size[f].cx || now.cy != hold.size[f].cy)
+            SetWindowPos(list, NULL, 0, 0, hold.size[f].cx, hold.size[f].cy,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (hold.redrawHeld[f]) {
             SendMessageA(list, WM_SETREDRAW, TRUE, 0);
             InvalidateRect(list, NULL, TRUE);

@@ -57,10 +57,13 @@ bool ReadPairLine(const ListPair &pair, ListForm form, int i, char *line);
 // whose own style makes it visible stops painting until the end (in a dialog not shown yet
 // as well, whose lists would otherwise bring their scroll bars up to date on every line);
 // a list without that style is left painting, since turning its redraw back on would show
-// it. The scroll width is put aside for the fill. Holds do not nest.
+// it. The scroll width is put aside for the fill; a list of whole-line height, which shrinks
+// to whole lines whenever its scroll bar comes or goes, gets its size back at the end. Holds
+// do not nest.
 struct ListHold {
     bool redrawHeld[FORM_COUNT];
     LRESULT scrollWidth[FORM_COUNT];
+    SIZE size[FORM_COUNT];
 };
 ListHold HoldListPair(const ListPair &pair);
 void ReleaseListPair(const ListPair &pair, const ListHold &hold);

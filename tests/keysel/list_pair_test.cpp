@@ -105,4 +105,34 @@ TEST_F(ListPairTest, HoldStillsVisibleStyledListsAndShowsNoHiddenOne)
     }
 }
 
+// A list of whole-line height shrinks to whole lines when its scroll bar comes or goes: the
+// hold puts its scroll width aside and back, and the list keeps its size all the same, fill
+// after fill.
+TEST_F(ListPairTest, AListOfWholeLineHeightKeepsItsSize)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_USETABSTOPS;
+    HWND details = CreateWindowA("LISTBOX", "", style, 0, 0, 300, 107, lists.owner, NULL, NULL, NULL);
+    HWND shortList = CreateWindowA("LISTBOX", "", style, 0, 0, 200, 107, lists.owner, NULL, NULL, NULL);
+    ListPair pair = {{details, shortList}};
+    for (HWND list : pair.list)
+        SendMessageA(list, LB_SETHORIZONTALEXTENT, 900, 0);
+    RECT before[FORM_COUNT];
+    for (int f = 0; f < FORM_COUNT; f++)
+        GetWindowRect(pair.list[f], &before[f]);
+    for (int fill = 0; fill < 3; fill++) {
+        SCOPED_TRACE("fill " + std::to_string(fill));
+        ListPairReset(pair);
+        ListHold hold = HoldListPair(pair);
+        for (int i = 0; i < 20; i++)
+            ListPairAdd(pair, "details", "short");
+        ReleaseListPair(pair, hold);
+        for (int f = 0; f < FORM_COUNT; f++) {
+            RECT after;
+            GetWindowRect(pair.list[f], &after);
+            EXPECT_EQ(after.bottom - after.top, before[f].bottom - before[f].top) << "list " << f << " height";
+            EXPECT_EQ(after.right - after.left, before[f].right - before[f].left) << "list " << f << " width";
+        }
+    }
+}
+
 }  // namespace
