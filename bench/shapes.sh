@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Input shapes benchmark: the cost per byte of the worst shapes of keyring and group file
 # against a well-formed one of the same size, each shape at two sizes, in one process under
-# Wine (shapes_bench). Keyrings: 100,000 signatures on one user ID, 10,000 user IDs on one
+# Wine (shapes_bench). Keyrings: 100,000 signatures on one user ID, 40,000 user IDs on one
 # key, a million small packets (trust packets in a key, empty packets in a key of a later
 # version, stray packets where a key should start), keys valid and damaged in turn, keys
 # each followed by a stray packet (with the message boxes stood in for, then once more with
@@ -11,16 +11,22 @@
 # GetSelectedKeys and listed by FillListBoxWithGroups. The reference keyring is the start
 # of genkeyrings' keyring of 100,000 keys, cut at a key.
 #
-#   bench/shapes.sh [BUILD_DIR]          (default: build/; QEL_BENCH_REPEAT=N runs, default 3)
+#   bench/shapes.sh [BUILD_DIR]          (default: build/; QEL_BENCH_REPEAT=N runs, default 7)
 #
 # The expectation: every shape within 10 times the reference's cost per byte, and its time
-# growing with its size (growth / size at most 1.5).
+# growing with its size (growth / size at most 1.5). A key list fill is judged on its growth
+# and, as bench/keylist.sh judges it, against the walk and the same lines added to the same
+# list boxes without the library ("its lines alone", at most 1.3 times the two together):
+# its cost per byte is the list boxes', and a shape of many short user IDs has
+# many more lines per byte than a real keyring. Under Wine the list boxes' cost per line
+# grows with their length, in the well-formed rows as well. On a loaded machine the growth
+# of runs of a few ms is noisy: compare with the well-formed rows' growth printed beside it.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$root/build}" && cd "${1:-$root/build}" && pwd)
 data=$root/bench/data
-repeat=${QEL_BENCH_REPEAT:-3}
+repeat=${QEL_BENCH_REPEAT:-7}
 
 bash "$root/bench/make-keyrings.sh"
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
@@ -37,8 +43,10 @@ echo
 echo "message boxes answered on screen: $(grep -c 'message box' "$build/shapes-bench.err" || true)"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg); $(($(date +%s) - start)) s"
 
-IFS=$'\t' read -r _ ratio growth <<<"$(printf '%s\n' "$out" | grep '^verdict')"
-awk -v r="$ratio" -v g="$growth" 'BEGIN {
+IFS=$'\t' read -r _ ratio growth fill <<<"$(printf '%s\n' "$out" | grep '^verdict')"
+awk -v r="$ratio" -v g="$growth" -v f="$fill" 'BEGIN {
     split(r, a, " "); split(g, b, " ")
-    printf "%s (%s); %s (%s)\n", r, a[4] + 0 <= 10 ? "met" : "MISSED", g, b[5] + 0 <= 1.5 ? "met" : "MISSED"
+    n = split(f, c, " ")
+    printf "%s (%s)\n%s (%s)\n%s (%s)\n", r, a[4] + 0 <= 10 ? "met" : "MISSED", g, b[5] + 0 <= 1.5 ? "met" : "MISSED",
+        f, c[n] + 0 <= 1.3 ? "met" : "MISSED"
 }'

@@ -19,10 +19,14 @@
 // measured, not the boxes; the shape with a box per key is measured once more with real
 // boxes, answered by the tools' answerer, at sizes a run can afford.
 //
-// Each figure is the best of N runs (default 3). One table row per shape, reader and size:
-// bytes, ms, ns per byte, that against the reference's ns per byte at the same size, and at
-// the larger size the growth of the time against the growth of the size. The last line,
-// "verdict", gives the largest ratio and growth seen. Exit code: 0 done, 1 a fault, 2 bad
+// Beside each key list fill, "its lines alone": the lines it made, added to the same list
+// boxes without the library, as bench/keylist.sh measures them.
+//
+// Each figure is the best of N runs (default 7; 3 for runs over 50 ms). One table row per
+// input, reader and size: bytes, ms, ns per byte, for a shape that against the reference's
+// ns per byte at the same size, and at the larger size the growth of the time against the
+// growth of the size. The last line, "verdict", gives the largest ratio and growth seen and
+// the costliest fill against its walk and lines. Exit code: 0 done, 1 a fault, 2 bad
 // arguments.
 #include <windows.h>
 #include <fcntl.h>
@@ -43,7 +47,7 @@
 #include "groups/group_paths.h"
 #include "groups/selected_keys.h"
 
-static int Repeat = 3;
+static int Repeat = 7;
 static QelDll Dll;
 static decltype(&::FillListBoxWithGroups) DllFillGroups;
 static std::string Dir;
@@ -65,8 +69,12 @@ static int WINAPI StandInBox(HWND, LPCSTR, LPCSTR, UINT)
 // Shapes within this many times the reference's cost per byte, and growing at most this
 // much faster than their size, are as the readers should be.
 static const double RATIO_LIMIT = 10.0, GROWTH_LIMIT = 1.5;
-static double WorstRatio, WorstGrowth, WorstRefGrowth;
-static const double MIN_RUN_MS = 20.0;
+static double WorstRatio, WorstGrowth, WorstRefGrowth, WorstFillOverLines;
+// Short runs are looped up to MIN_RUN_MS; runs longer than LONG_RUN_MS are taken at most
+// LONG_RUN_REPEAT times. On a loaded machine many short runs find a quiet one sooner than a
+// few long ones.
+static const double MIN_RUN_MS = 5.0, LONG_RUN_MS = 50.0;
+enum { LONG_RUN_REPEAT = 3 };
 // Off for the rows with real message boxes: their time is the boxes', told as ms a box.
 static bool InVerdict = true;
 
@@ -87,7 +95,8 @@ static double NsPerByte(const Point &p)
 
 static void PrintHeader()
 {
-    printf("best of %d; a run of a few ms repeated to take %.0f ms at least\n", Repeat, MIN_RUN_MS);
+    printf("best of %d (of %d for runs over %.0f ms); a shorter run looped to take %.0f ms\n", Repeat, LONG_RUN_REPEAT,
+           LONG_RUN_MS, MIN_RUN_MS);
     printf("%-40s %-19s %9s %9s %8s %7s %15s %7s\n", "shape, size", "reader", "bytes", "ms", "ns/B", "x ref",
            "growth (size)", "boxes");
 }
@@ -118,19 +127,24 @@ static double PrintRow(const std::string &name, const char *reader, const Point 
 }
 
 // The well-formed input at both sizes, then the shape at both sizes.
+// What of a case counts in the verdict: the lines alone are a reference, not a reader, and
+// a key list fill's cost per byte is its list boxes' (judged against the walk and its lines
+// alone).
+enum Judged { JUDGE_ALL, JUDGE_GROWTH, JUDGE_NONE };
+
 static void PrintCase(const char *shape, int small, int large, const char *reader, const Measured &a,
-                      const Measured &b)
+                      const Measured &b, Judged judged = JUDGE_ALL)
 {
     PrintRow("  well-formed, same size", reader, a.ref, NULL, NULL);
     double refGrowth = PrintRow("  well-formed, same size", reader, b.ref, NULL, &a.ref);
     PrintRow(std::string(shape) + ", " + std::to_string(small), reader, a.shape, &a.ref, NULL);
     double growth = PrintRow(std::string(shape) + ", " + std::to_string(large), reader, b.shape, &b.ref, &a.shape);
     fflush(stdout);
-    if (!InVerdict)
+    if (!InVerdict || judged == JUDGE_NONE)
         return;
     // where packets bring up boxes, the boxes' cost (even stood in for) is told, not judged
     double ratio = NsPerByte(b.shape) / NsPerByte(b.ref);
-    if (b.shape.boxes == 0)
+    if (b.shape.boxes == 0 && judged == JUDGE_ALL)
         WorstRatio = ratio > WorstRatio ? ratio : WorstRatio;
     WorstGrowth = growth > WorstGrowth ? growth : WorstGrowth;
     WorstRefGrowth = refGrowth > WorstRefGrowth ? refGrowth : WorstRefGrowth;
@@ -144,7 +158,8 @@ static double TimedMs(const std::function<void()> &run)
     run();
     double once = (BenchSeconds() - t0) * 1e3;
     int loops = once >= MIN_RUN_MS ? 1 : once <= 0 ? 1000 : (int)(MIN_RUN_MS / once) + 1;
-    return BestMs(Repeat, [&] {
+    int repeat = once > LONG_RUN_MS && Repeat > LONG_RUN_REPEAT ? LONG_RUN_REPEAT : Repeat;
+    return BestMs(repeat, [&] {
         for (int i = 0; i < loops; i++)
             run();
     }) / loops;
@@ -271,11 +286,13 @@ struct NamedKeyReader {
     const char *name;
     KeyReader read;
     KeyReader prepare;  // run before the timing, or NULL
+    Judged judged;
 };
-static const NamedKeyReader KeyReaders[] = {{"CountKeys", Count, NULL},
-                                            {"walk", Walk, NULL},
-                                            {"FillListBoxWithKeys", Fill, NULL},
-                                            {"its lines alone", LinesAlone, FillAndTakeLines}};
+static const NamedKeyReader KeyReaders[] = {{"CountKeys", Count, NULL, JUDGE_ALL},
+                                            {"walk", Walk, NULL, JUDGE_ALL},
+                                            {"FillListBoxWithKeys", Fill, NULL, JUDGE_GROWTH},
+                                            {"its lines alone", LinesAlone, FillAndTakeLines, JUDGE_NONE}};
+enum { WALK_READER = 1, FILL_READER = 2, LINES_READER = 3 };
 
 // The best time of a reader on a file, and the boxes of one run; ms < 0 on a fault.
 static Point MeasureKeyring(const NamedKeyReader &reader, const std::string &path, double bytes)
@@ -395,6 +412,12 @@ static std::string ReferenceOfSize(double bytes, double *cut)
 
 enum { KEY_READERS = sizeof KeyReaders / sizeof KeyReaders[0] };
 
+// With real boxes the lines alone are left out: their fill would bring up the boxes again.
+static int KeyReadersMeasured()
+{
+    return InVerdict ? KEY_READERS : KEY_READERS - 1;
+}
+
 // The shape at one size with each reader, and the reference of its size; false on a fault.
 static bool MeasureKeyringShape(const KeyringCase &c, int n, Measured *points)
 {
@@ -404,7 +427,7 @@ static bool MeasureKeyringShape(const KeyringCase &c, int n, Measured *points)
     if (!SaveBytes(path, ring.bytes()))
         return false;
     std::string ref = ReferenceOfSize(bytes, &refBytes);
-    for (int r = 0; r < KEY_READERS; r++) {
+    for (int r = 0; r < KeyReadersMeasured(); r++) {
         points[r].ref = MeasureKeyring(KeyReaders[r], ref, refBytes);
         points[r].shape = MeasureKeyring(KeyReaders[r], path, bytes);
         if (points[r].shape.ms < 0 || points[r].ref.ms < 0) {
@@ -422,8 +445,16 @@ static bool MeasureKeyringCase(const KeyringCase &c)
     Measured small[KEY_READERS], large[KEY_READERS];
     if (!MeasureKeyringShape(c, c.small, small) || !MeasureKeyringShape(c, c.large, large))
         return false;
-    for (int r = 0; r < KEY_READERS; r++)
-        PrintCase(c.name, c.small, c.large, KeyReaders[r].name, small[r], large[r]);
+    for (int r = 0; r < KeyReadersMeasured(); r++)
+        PrintCase(c.name, c.small, c.large, KeyReaders[r].name, small[r], large[r], KeyReaders[r].judged);
+    if (InVerdict) {
+        // as bench/keylist.sh judges a fill: against the walk and the same lines added alone
+        const Measured &f = large[FILL_READER], &w = large[WALK_READER], &l = large[LINES_READER];
+        double fill = f.shape.ms / (w.shape.ms + l.shape.ms);
+        printf("%-40s the fill over the walk and its lines alone: %.2f (well-formed %.2f)\n", "", fill,
+               f.ref.ms / (w.ref.ms + l.ref.ms));
+        WorstFillOverLines = fill > WorstFillOverLines ? fill : WorstFillOverLines;
+    }
     return true;
 }
 
@@ -433,8 +464,8 @@ static const KeyringCase KeyringCases[] = {
     {"1-byte trust packets in one key", TrustPacketsInOneKey, 250000, 1000000},
     {"empty packets in a later key", PacketsInLaterKey, 250000, 1000000},
     {"stray packets where a key starts", StrayPackets, 250000, 1000000},
-    {"keys valid and damaged, pairs", ValidAndDamaged, 5000, 20000},
-    {"keys each followed by a stray packet", ValidAndStray, 10000, 40000},
+    {"keys valid and damaged, pairs", ValidAndDamaged, 2500, 10000},
+    {"keys each followed by a stray packet", ValidAndStray, 5000, 20000},
 };
 // Real boxes cost milliseconds each: this shape again with them, at sizes a run affords.
 static const KeyringCase BoxedCase = {"the same, real boxes answered", ValidAndStray, 25, 100};
@@ -709,8 +740,9 @@ int main(int argc, char **argv)
     GroupLists = MakeBenchLists("shapes_bench");
 
     bool ok = RunAll();
-    printf("verdict\tworst x ref %.2f (limit %.0f)\tworst growth / size %.2f (limit %.1f; well-formed %.2f)\n",
-           WorstRatio, RATIO_LIMIT, WorstGrowth, GROWTH_LIMIT, WorstRefGrowth);
+    printf("verdict\tworst x ref %.2f (limit %.0f)\tworst growth / size %.2f (limit %.1f; well-formed %.2f)\t"
+           "worst key list fill over the walk and its lines alone %.2f\n",
+           WorstRatio, RATIO_LIMIT, WorstGrowth, GROWTH_LIMIT, WorstRefGrowth, WorstFillOverLines);
     fflush(stdout);
     DeleteFileA(GroupPath().c_str());
     DeleteFileA((Dir + "\\shape.pkr").c_str());
