@@ -33,6 +33,18 @@ inline void *KeyAllocRaw(size_t n)
     return p;
 }
 
+// Gives back the end of the piece last taken: of the `taken` bytes at p, only the first
+// `kept` stay in use. Nothing happens when p is not the last piece taken.
+inline void KeyArenaShrinkLast(void *p, size_t taken, size_t kept)
+{
+    size_t roundedTaken = (taken + KEY_ARENA_ALIGNMENT - 1) & ~(size_t)(KEY_ARENA_ALIGNMENT - 1);
+    size_t roundedKept = (kept + KEY_ARENA_ALIGNMENT - 1) & ~(size_t)(KEY_ARENA_ALIGNMENT - 1);
+    if ((unsigned char *)p + roundedTaken != KeyArenaFree.next || roundedKept > roundedTaken)
+        return;
+    KeyArenaFree.next = (unsigned char *)p + roundedKept;
+    KeyArenaFree.left += roundedTaken - roundedKept;
+}
+
 // Releases all the current key holds (a key larger than the arena's own block gave its
 // extra blocks back here).
 void KeyArenaReset(void);

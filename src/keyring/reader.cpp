@@ -4,6 +4,7 @@
 // a record has room for are kept (the first 255 of a user ID, the first bytes of a body
 // that the reader looks at), the rest of a body is passed over, and what a short body
 // lacks reads as 0.
+#include <stddef.h>
 #include <stdio.h>
 #include <string.h>
 #include "common/ascii.h"
@@ -379,6 +380,8 @@ static int ReadUserId(UserIdRec *uid, bool *more)
     }
     uid->Text[got] = '\0';
     uid->Kept = got;
+    // nothing was taken from the arena since the record: its text's room past the end is free
+    KeyArenaShrinkLast(uid, sizeof(UserIdRec), offsetof(UserIdRec, Text) + got + 1);
     if (!whole)
         return READ_OK;  // the key ends with this user ID
 

@@ -84,12 +84,14 @@ struct SigRec {
     uint32_t BodyLength;        // bytes held in Body
 };
 
+// The text comes last: once it is read, the room behind Text[Kept] goes back to the key's
+// arena, so a key of many user IDs takes about the room its texts take in the file.
 struct UserIdRec {
-    char Text[QEL_USER_ID_TEXT_SIZE];
     uint32_t Kept;              // bytes of Text read from the file; Text[Kept] is 0
     uint32_t Trust;
     SigRec *Sigs;
     UserIdRec *NextUserId;
+    char Text[QEL_USER_ID_TEXT_SIZE];
 };
 
 // The key ID and date texts the reader makes are empty or of this length ("0x" and eight

@@ -155,6 +155,35 @@ TEST_F(ReaderTest, TrustAndRevocationBeforeTheFirstUserId)
     }
 }
 
+// A user ID record keeps only its text's room: texts of every length side by side, over
+// several of the arena's blocks, each read back whole (or cut at 255) and none overwritten.
+TEST_F(ReaderTest, UserIdsOfEveryLengthKeepTheirTexts)
+{
+    Keyring ring;
+    ring.Key(MakeKey(0x1D1E1E17)).Trust(1);
+    std::vector<std::string> texts;
+    for (int u = 0; u < 2000; u++) {
+        texts.push_back(std::string((size_t)(u * 7 % 301), (char)('a' + u % 26)));
+        ring.UserId(texts.back()).Trust(3);
+    }
+    ring.Key(MakeKey(0x5A11E501)).UserId("after");
+    Open(ring);
+
+    ASSERT_EQ(ReadNextKey(), READ_OK);
+    size_t u = 0;
+    for (const UserIdRec *uid = KeyRec.UserIds; uid; uid = uid->NextUserId, u++) {
+        ASSERT_LT(u, texts.size());
+        std::string want = texts[u].substr(0, QEL_USER_ID_TEXT_SIZE - 1);
+        ASSERT_EQ(uid->Kept, want.size()) << "user " << u;
+        ASSERT_EQ(std::string(uid->Text), want) << "user " << u;
+    }
+    EXPECT_EQ(u, texts.size());
+    FreeKey();
+    ASSERT_EQ(ReadNextKey(), READ_OK);
+    EXPECT_EQ(UserIdTexts(), std::vector<std::string>{"after"});
+    FreeKey();
+}
+
 TEST_F(ReaderTest, KeyWithThousandsOfSignaturesIsHeldWhole)
 {
     Keyring ring;
