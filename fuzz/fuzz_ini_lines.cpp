@@ -8,6 +8,7 @@
 // Input: any bytes.
 #include <stdlib.h>
 #include <string.h>
+#include <map>
 #include <string>
 #include "fuzz_input.h"
 #include "settings/ini_lines.h"
@@ -75,6 +76,36 @@ std::string ModelRename(std::string line)
     return line;
 }
 
+// The override file as a whole: what the settings file holds after its entries, section by
+// section (an empty value deletes), from the model's lines.
+typedef std::map<std::string, std::map<std::string, std::string>> ModelSettings;
+
+void ModelApply(ModelSettings *settings, std::string *section, const std::string &piece)
+{
+    ModelLine m = ModelOverrideLine(piece);
+    if (m.kind == OVERRIDE_HEADER)
+        *section = m.section;
+    else if (m.kind != OVERRIDE_ENTRY || section->empty())
+        return;
+    else if (m.value.empty())
+        (*settings)[*section].erase(m.key);
+    else
+        (*settings)[*section][m.key] = m.value;
+}
+
+void LibraryApply(ModelSettings *settings, OverrideReading *reading, const std::string &piece)
+{
+    OverrideLine entry;
+    if (!NextOverrideEntry(reading, piece.c_str(), &entry))
+        return;
+    FUZZ_CHECK(!strcmp(reading->section, "QEL") || !strcmp(reading->section, "QELW"), "an entry in section '%s'",
+               reading->section);
+    if (entry.value[0] == '\0')
+        (*settings)[reading->section].erase(entry.key);
+    else
+        (*settings)[reading->section][entry.key] = entry.value;
+}
+
 // ---- the checks ------------------------------------------------------------------------
 
 // A copy in a buffer of exactly its size, so that a read past the terminator is caught.
@@ -140,10 +171,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckOverrideLine(whole.substr(0, whole.find('\0')));
 
     FuzzInput in(data, size);
+    ModelSettings model, library;
+    std::string modelSection;
+    OverrideReading reading = {""};
     while (!in.Done()) {
         std::string piece = NextPiece(in);
         CheckOverrideLine(piece);
         CheckRename(piece);
+        ModelApply(&model, &modelSection, piece);
+        LibraryApply(&library, &reading, piece);
     }
+    FUZZ_CHECK(model == library, "the settings after the override file differ from the model's");
     return 0;
 }

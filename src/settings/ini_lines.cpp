@@ -60,6 +60,14 @@ static const char *SectionOfHeader(const Span &header)
     return "";
 }
 
+bool NextOverrideEntry(OverrideReading *reading, const char *line, OverrideLine *entry)
+{
+    ParseOverrideLine(line, entry);
+    if (entry->kind == OVERRIDE_HEADER)
+        reading->section = entry->section;
+    return entry->kind == OVERRIDE_ENTRY && reading->section[0] != '\0';
+}
+
 void ParseOverrideLine(const char *line, OverrideLine *out)
 {
     out->section = "";

@@ -34,6 +34,15 @@ struct OverrideLine {
 // characters are looked at. key and value are empty unless the line is an entry.
 void ParseOverrideLine(const char *line, OverrideLine *out);
 
+// The override file as a whole, line by line: entries count only under [QEL] or [QELW], and
+// any other header stops them until the next of those two. Start with section "" (before
+// any header); each call takes the next line as fgets gave it and returns true when the line
+// is an entry to write into `section` of the settings file (an empty value deletes the key).
+struct OverrideReading {
+    const char *section;  // the section of the last header: "QEL", "QELW" or ""
+};
+bool NextOverrideEntry(OverrideReading *reading, const char *line, OverrideLine *entry);
+
 // ---- the older settings files ----------------------------------------------------------
 
 // The first "[vqel]" or "[vqelw]" in the line, in any case, becomes "[qel] " or "[qelw] ":

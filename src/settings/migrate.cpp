@@ -61,22 +61,19 @@ static void RemoveUnfinishedFile(const char *path)
 // checked: deleting a key that is not there fails too, and harms nothing.
 static const char *CopyOverrideEntries(FILE *file, const char *settingsPath, bool *failed)
 {
-    const char *section = "";
+    OverrideReading reading = {""};
     char line[INI_LINE_SIZE];
     OverrideLine parsed;
     *failed = false;
     while (fgets(line, sizeof line, file)) {
-        ParseOverrideLine(line, &parsed);
-        if (parsed.kind == OVERRIDE_HEADER)
-            section = parsed.section;
-        else if (parsed.kind != OVERRIDE_ENTRY || section[0] == '\0')
+        if (!NextOverrideEntry(&reading, line, &parsed))
             continue;
-        else if (parsed.value[0] == '\0')
-            WritePrivateProfileStringA(section, parsed.key, NULL, settingsPath);  // delete
-        else if (!WritePrivateProfileStringA(section, parsed.key, parsed.value, settingsPath))
+        if (parsed.value[0] == '\0')
+            WritePrivateProfileStringA(reading.section, parsed.key, NULL, settingsPath);  // delete
+        else if (!WritePrivateProfileStringA(reading.section, parsed.key, parsed.value, settingsPath))
             *failed = true;
     }
-    return section;
+    return reading.section;
 }
 
 const char *ApplyOverrideFile(void)
