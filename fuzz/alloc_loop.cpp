@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "alloc_loop.h"
 #include "common/alloc.h"
 #include "group_builder.h"
 #include "groups/group_file.h"
@@ -33,26 +34,13 @@ int Failures;
         }                                                                       \
     } while (0)
 
-// Runs `operation` with allocation n failing (once; then from n on) until a run meets no
-// failure; `check` sees each run's step and whether it failed. Returns the points found.
+// The tests' loop (tests/support/alloc_loop.h), each step's name led by the operation's.
 int Loop(const char *name, const std::function<void()> &operation,
          const std::function<void(const std::string &step, bool failed)> &check)
 {
-    int points = 0;
-    for (bool andAfter : {false, true}) {
-        for (uint32_t n = 1; n < 100000; n++) {
-            std::string step = std::string(name) + (andAfter ? ": allocations from " : ": allocation ") +
-                               std::to_string(n) + (andAfter ? " on fail" : " fails");
-            QelFailAllocation(n, andAfter);
-            operation();
-            bool failed = QelAllocationsFailed() > 0;
-            QelFailAllocation(0, false);
-            check(step, failed);
-            if (!failed)
-                break;
-            points += !andAfter;
-        }
-    }
+    int points = ForEachAllocationFailure(operation, [&](const std::string &step, bool failed) {
+        check(std::string(name) + ": " + step, failed);
+    });
     printf("%-28s %3d allocation points\n", name, points);
     return points;
 }
@@ -158,11 +146,11 @@ void Reader()
 {
     kb::Keyring ring;
     ring.Key(kb::MakeKey(0x0000000B));
-    for (int i = 0; i < 400; i++)
-        ring.UserId("User ID number " + std::to_string(i) + " of the big key");
+    for (int i = 0; i < 2000; i++)
+        ring.UserId("User ID number " + std::to_string(i) + " of the big key " + std::string(80, 'u'));
     const kb::Bytes bytes = ring.bytes();
     int result = 0;
-    Loop("keyring reader", [&] {
+    int points = Loop("keyring reader", [&] {
         FILE *f = tmpfile();
         fwrite(bytes.data(), 1, bytes.size(), f);
         rewind(f);
@@ -174,6 +162,7 @@ void Reader()
     }, [&](const std::string &step, bool failed) {
         CHECK(result == (failed ? READ_NO_MEMORY : READ_OK), "%s: result %d", step.c_str(), result);
     });
+    CHECK(points > 0, "the big key took no block of its own");
 }
 
 }  // namespace

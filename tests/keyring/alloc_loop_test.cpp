@@ -12,14 +12,14 @@ namespace {
 
 class ReaderAllocLoopTest : public KeySelTest {
 protected:
-    // A small key, a key of 400 user IDs (more than the reader's own block holds), a small key.
+    // A small key, a key of 2,000 long user IDs (more than the reader's own block holds), a small key.
     std::string BigKeyring()
     {
         Keyring ring;
         ring.SimpleKey(MakeKey(0x0000000A), {"Before"});
         ring.Key(MakeKey(0x0000000B));
         for (int i = 0; i < BIG_USER_IDS; i++)
-            ring.UserId("User ID number " + std::to_string(i) + " of the big key");
+            ring.UserId("User ID number " + std::to_string(i) + " of the big key " + std::string(80, 'u'));
         ring.SimpleKey(MakeKey(0x0000000C), {"After"});
         return Save(ring);
     }
@@ -36,7 +36,7 @@ protected:
         KeySelCloseKeyRing(NULL);
         return lines;
     }
-    static const int BIG_USER_IDS = 400;
+    static const int BIG_USER_IDS = 2000;
 };
 
 TEST_F(ReaderAllocLoopTest, WalkEndsWithOutOfMemoryAndWorksAgain)
