@@ -10,6 +10,14 @@ fuzz_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1:quarantine_size_mb=64}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+# fuzz_build_dir 32|64: the build of that width, FUZZ_BUILD when it is set.
+fuzz_build_dir()
+{
+    local default=$fuzz_dir/build
+    [ "$1" = 32 ] && default=$fuzz_dir/build32
+    echo "${FUZZ_BUILD:-$default}"
+}
+
 # fuzz_build BUILD_DIR 32|64: installs what is missing, configures and builds.
 fuzz_build()
 {

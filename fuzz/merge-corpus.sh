@@ -28,9 +28,7 @@ shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || mapfile -t targets < <(fuzz_targets)
 
-default_build=$here/build
-[ $width = 32 ] && default_build=$here/build32
-build=${FUZZ_BUILD:-$default_build}
+build=$(fuzz_build_dir $width)
 fuzz_build "$build" $width
 
 ledger=$here/corpus/EXECUTIONS
