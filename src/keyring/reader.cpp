@@ -45,25 +45,33 @@ void SetSearchText(const char *text)
     CopyText(ReaderState.Filters.SearchText, text ? text : "", sizeof ReaderState.Filters.SearchText);
 }
 
-// Bits 2 to 5 only, on purpose: bits 6 and 7 are not looked at, so every tag reads as one
-// of types 0 to 15, as keyrings have always been read. (The file analysis takes bit 6 in as
-// well: there a tag of the newer form must not pass for a known type.)
-static uint32_t TypeOfTag(int tag)
+// A tag byte with both top bits set begins a header of the newer form: the type is its low
+// six bits, and one, two or five length bytes follow. Any other tag is of the older form,
+// read as keyrings have always been read: the type is bits 2 to 5 (bits 6 and 7 are not
+// looked at) and the length form bits 0 and 1. Keys of versions 2 and 3 are written in the
+// older form; keys of later versions, which are passed over, often in the newer one.
+// (The file analysis has a reading of its own: there a tag of the newer form must not pass
+// for a known type.)
+enum { NEW_FORM_BITS = 0xC0, NEW_FORM_TYPE = 0x3F, OLD_FORM_TYPE = 0x3C, OLD_FORM_LENGTH = 3 };
+
+// The newer form's first length byte: below 192 it is the length; 192 to 223 begin a
+// two-byte length; 255 comes before a four-byte length; 224 to 254 begin a partial length,
+// which key material never uses.
+enum { NEW_LENGTH_TWO_BYTES = 192, NEW_LENGTH_PARTIAL = 224, NEW_LENGTH_FOUR_BYTES = 255 };
+
+static inline bool IsNewFormTag(int tag)
 {
-    return ((uint32_t)tag & 0x3C) >> 2;
+    return (tag & NEW_FORM_BITS) == NEW_FORM_BITS;
 }
 
-// A header cut by the end of the block in hand (or of the file), taken byte by byte.
-static int ReadHeaderByBytes(uint32_t *type, uint32_t *length)
+static inline uint32_t TypeOfTag(int tag)
 {
-    int tag = StreamGet(&KeyringStream);
-    if (tag < 0)
-        return READ_END;
-    *type = TypeOfTag(tag);
-    int form = tag & 3;
-    if (form == 3)
-        return READ_BAD_FORM;
-    int count = form == 0 ? 1 : form == 1 ? 2 : 4;
+    return IsNewFormTag(tag) ? (uint32_t)tag & NEW_FORM_TYPE : ((uint32_t)tag & OLD_FORM_TYPE) >> 2;
+}
+
+// `count` length bytes, most significant first.
+static int ReadLengthBytes(int count, uint32_t *length)
+{
     uint32_t value = 0;
     for (int i = 0; i < count; i++) {
         int b = StreamGet(&KeyringStream);
@@ -75,15 +83,55 @@ static int ReadHeaderByBytes(uint32_t *type, uint32_t *length)
     return READ_OK;
 }
 
-// Inlined into every packet read: the header is nearly always whole in the block in hand.
+// The length of a header of the newer form. A partial length reads as a length form that is
+// not accepted: it ends the reading as damage does.
+static int ReadNewFormLength(uint32_t *length)
+{
+    int first = StreamGet(&KeyringStream);
+    if (first < 0)
+        return READ_BAD_LENGTH;
+    if (first < NEW_LENGTH_TWO_BYTES) {
+        *length = (uint32_t)first;
+        return READ_OK;
+    }
+    if (first < NEW_LENGTH_PARTIAL) {
+        int second = StreamGet(&KeyringStream);
+        if (second < 0)
+            return READ_BAD_LENGTH;
+        *length = ((uint32_t)(first - NEW_LENGTH_TWO_BYTES) << 8) + (uint32_t)second + NEW_LENGTH_TWO_BYTES;
+        return READ_OK;
+    }
+    if (first == NEW_LENGTH_FOUR_BYTES)
+        return ReadLengthBytes(4, length);
+    return READ_BAD_FORM;
+}
+
+// A header of the newer form, or one cut by the end of the block in hand (or of the file),
+// taken byte by byte.
+static int ReadHeaderByBytes(uint32_t *type, uint32_t *length)
+{
+    int tag = StreamGet(&KeyringStream);
+    if (tag < 0)
+        return READ_END;
+    *type = TypeOfTag(tag);
+    if (IsNewFormTag(tag))
+        return ReadNewFormLength(length);
+    int form = tag & OLD_FORM_LENGTH;
+    if (form == 3)
+        return READ_BAD_FORM;
+    return ReadLengthBytes(form == 0 ? 1 : form == 1 ? 2 : 4, length);
+}
+
+// Inlined into every packet read: the header is nearly always of the older form and whole in
+// the block in hand.
 static inline int ReadHeader(uint32_t *type, uint32_t *length)
 {
     PacketStream *s = &KeyringStream;
-    if (StreamInHand(s) < 5)
+    if (StreamInHand(s) < 5 || IsNewFormTag(s->block[s->pos]))
         return ReadHeaderByBytes(type, length);
     const unsigned char *p = s->block + s->pos;
     *type = TypeOfTag(p[0]);
-    switch (p[0] & 3) {
+    switch (p[0] & OLD_FORM_LENGTH) {
     case 0: *length = p[1]; s->pos += 2; return READ_OK;
     case 1: *length = (uint32_t)p[1] << 8 | p[2]; s->pos += 3; return READ_OK;
     case 2: *length = (uint32_t)p[1] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 8 | p[4]; s->pos += 5; return READ_OK;
@@ -142,7 +190,8 @@ static inline int ReadTrustPacket(uint32_t *trust)
 {
     PacketStream *s = &KeyringStream;
     const unsigned char *p = s->block + s->pos;
-    if (StreamInHand(s) >= 5 && (p[0] & 3) == 0 && p[1] >= 1 && p[1] <= StreamInHand(s) - 2) {
+    if (StreamInHand(s) >= 5 && !IsNewFormTag(p[0]) && (p[0] & OLD_FORM_LENGTH) == 0 && p[1] >= 1 &&
+        p[1] <= StreamInHand(s) - 2) {
         *trust = p[2];
         s->pos += 2 + p[1];
         return READ_OK;

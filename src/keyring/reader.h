@@ -9,7 +9,10 @@
 // at a time.
 //
 // A keyring is a sequence of packets: a tag byte (type in bits 2 to 5, length form in bits
-// 0 and 1), a length of 1, 2 or 4 bytes (most significant first), a body. A key is a key
+// 0 and 1), a length of 1, 2 or 4 bytes (most significant first), a body. A tag byte with
+// both top bits set is of the newer form that other programs write: the type in its low six
+// bits, then a length of one byte (below 192), two (192 to 223) or five (255 and four bytes);
+// a partial length (224 to 254) ends the reading as a length form 3 does. A key is a key
 // packet, any run of trust and signature packets, then user IDs each with an optional trust
 // packet and signatures (each with an optional trust packet). The key ends at the first
 // packet after a user ID's signatures that is not a user ID.

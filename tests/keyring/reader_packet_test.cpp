@@ -33,6 +33,18 @@ static const HeaderCase HeaderCases[] = {
     {"no length byte keeps the type", {0xB4}, READ_BAD_LENGTH, PKT_USER_ID, 0},
     {"two-byte length cut short", {0x99, 0x01}, READ_BAD_LENGTH, PKT_PUBLIC_KEY, 0},
     {"four-byte length cut short", {0x9A, 0x00, 0x00, 0x01}, READ_BAD_LENGTH, PKT_PUBLIC_KEY, 0},
+    // the newer form: tag 0xC0 | type, then one, two or five length bytes
+    {"newer form, one byte", {0xCD, 0xBF}, READ_OK, PKT_USER_ID, 191},
+    {"newer form, two bytes, the smallest", {0xC6, 0xC0, 0x00}, READ_OK, PKT_PUBLIC_KEY, 192},
+    {"newer form, two bytes, 1,000", {0xD1, 0xC3, 0x28}, READ_OK, 17, 1000},
+    {"newer form, two bytes, the largest", {0xC6, 0xDF, 0xFF}, READ_OK, PKT_PUBLIC_KEY, 8383},
+    {"newer form, five bytes", {0xC5, 0xFF, 0x00, 0x01, 0x02, 0x03}, READ_OK, PKT_SECRET_KEY, 0x00010203},
+    {"newer form, type 63", {0xFF, 0x00}, READ_OK, 63, 0},
+    {"newer form, a partial length ends as form 3 does", {0xD1, 0xE9}, READ_BAD_FORM, 17, 0},
+    {"newer form, the last partial length", {0xCB, 0xFE}, READ_BAD_FORM, 11, 0},
+    {"newer form, no length byte", {0xCD}, READ_BAD_LENGTH, PKT_USER_ID, 0},
+    {"newer form, two-byte length cut short", {0xCD, 0xC5}, READ_BAD_LENGTH, PKT_USER_ID, 0},
+    {"newer form, five-byte length cut short", {0xCD, 0xFF, 0x00, 0x00, 0x01}, READ_BAD_LENGTH, PKT_USER_ID, 0},
 };
 
 TEST_F(ReaderTest, PacketHeaderGivesTypeAndLengthInEveryForm)
@@ -85,7 +97,7 @@ TEST_F(ReaderTest, PeekShowsTheNextTypeWithoutTakingIt)
 
 TEST_F(ReaderTest, PacketsInEveryLengthFormReadAlike)
 {
-    const kb::LengthForm forms[] = {kb::ONE_BYTE, kb::TWO_BYTES, kb::FOUR_BYTES};
+    const kb::LengthForm forms[] = {kb::ONE_BYTE, kb::TWO_BYTES, kb::FOUR_BYTES, kb::NEW_ONE_BYTE, kb::NEW_FIVE_BYTES};
     for (kb::LengthForm form : forms) {
         SCOPED_TRACE("length form " + std::to_string((int)form));
         KeySpec spec = MakeKey(0x12340000u + form);
@@ -121,15 +133,16 @@ static std::string DescribeKey()
     return d;
 }
 
-// A key of every kind of packet, that a block boundary can fall anywhere into.
-static Keyring ProbeKey()
+// A key of every kind of packet, that a block boundary can fall anywhere into; its packets
+// in the header form given, but for one user ID whose length is always four bytes.
+static Keyring ProbeKey(int form)
 {
     KeySpec spec;
     spec.keyId = 0x9B0BE0FF;
     spec.bits = 256;
     spec.validityDays = 400;
     Keyring ring;
-    ring.Key(spec).Trust(0x21).Revocation(0x0C0C0C0C).Trust(0x22)
+    ring.HeaderForm(form).Key(spec).Trust(0x21).Revocation(0x0C0C0C0C).Trust(0x22)
         .UserId("Probe <probe@example.org>").Trust(0x05)
         .Sig(0x10, 0xCAFE0001).Trust(0x06).Sig(0x30, 0xCAFE0002)
         .UserId("Probe, second", kb::FOUR_BYTES).Sig(0x11, 0xCAFE0003).Trust(0x07);
@@ -153,29 +166,32 @@ static Bytes FillerKey(size_t size)
 
 TEST_F(ReaderTest, KeyIsReadAlikeWhereverABlockBoundaryFallsIntoIt)
 {
-    Keyring probe = ProbeKey();
-    Open(probe);
+    Open(ProbeKey(kb::SMALLEST));
     ASSERT_EQ(ReadNextKey(), READ_OK);
     const std::string expected = DescribeKey();
     FreeKey();
 
     const size_t boundaries[] = {512, 4096, 65536};
-    for (size_t boundary : boundaries) {
-        for (size_t s = 0; s <= probe.bytes().size(); s++) {
-            SCOPED_TRACE("boundary " + std::to_string(boundary) + ", " + std::to_string(s) + " bytes into the key");
-            Keyring ring;
-            ring.Raw(FillerKey(boundary - s)).Raw(probe.bytes()).Key(MakeKey(0x7A117A11)).UserId("tail");
-            Open(ring);
-            ASSERT_EQ(ReadNextKey(), READ_OK);
-            ASSERT_STREQ(KeyRec.KeyId, "0xF111E700");
-            FreeKey();
-            ASSERT_EQ(ReadNextKey(), READ_OK);
-            ASSERT_EQ(DescribeKey(), expected);
-            FreeKey();
-            ASSERT_EQ(ReadNextKey(), READ_OK);
-            ASSERT_STREQ(KeyRec.KeyId, "0x7A117A11");
-            FreeKey();
-            ASSERT_EQ(ReadNextKey(), READ_END);
+    for (int form : {kb::SMALLEST, kb::NEW_FIVE_BYTES}) {
+        for (size_t boundary : boundaries) {
+            Keyring probe = ProbeKey(form);
+            for (size_t s = 0; s <= probe.bytes().size(); s++) {
+                SCOPED_TRACE("form " + std::to_string(form) + ", boundary " + std::to_string(boundary) + ", " +
+                             std::to_string(s) + " bytes into the key");
+                Keyring ring;
+                ring.Raw(FillerKey(boundary - s)).Raw(probe.bytes()).Key(MakeKey(0x7A117A11)).UserId("tail");
+                Open(ring);
+                ASSERT_EQ(ReadNextKey(), READ_OK);
+                ASSERT_STREQ(KeyRec.KeyId, "0xF111E700");
+                FreeKey();
+                ASSERT_EQ(ReadNextKey(), READ_OK);
+                ASSERT_EQ(DescribeKey(), expected);
+                FreeKey();
+                ASSERT_EQ(ReadNextKey(), READ_OK);
+                ASSERT_STREQ(KeyRec.KeyId, "0x7A117A11");
+                FreeKey();
+                ASSERT_EQ(ReadNextKey(), READ_END);
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "help_recorder.h"
 #include "font_recorder.h"
 #include "iat_patch.h"
+#include "key_versions.h"
 #include "keysel_dialog_fixture.h"
 #include "qel_library.h"
 
@@ -99,6 +100,34 @@ TEST_F(KeySelDialogTest, FlagsShowRevokedKeys)
         Click(dialog, IDCANCEL);
     });
     EXPECT_TRUE(run.dialogRan);
+}
+
+// Keys of a later version, whatever header form and photo IDs they come in, are neither
+// counted nor listed nor remarked on: every key around them is listed and can be chosen.
+TEST_F(KeySelDialogTest, KeysAroundLaterKeysAreListedAndChosen)
+{
+    for (const kv::VersionCase &c : kv::VersionCases()) {
+        if (c.end != QEL_END_OF_KEYRING || c.keys.empty() || !c.remarked.empty())
+            continue;
+        SCOPED_TRACE(c.name);
+        KeySelCall call(rings.Save(c.ring));
+        ExpectedLines expected;
+        Handed all;
+        std::vector<int> lines;
+        for (const kv::ExpectedKey &k : c.keys) {
+            AddExpected(&expected, {kb::KeyIdText(k.keyId), 1024, UtcDate(Created), "es", "   ", "Never", {k.userId}});
+            all.push_back({kb::KeyIdText(k.keyId), k.userId});
+            lines.push_back((int)lines.size());
+        }
+        KeySelRun run = RunKeySel(call, [&](HWND dialog) {
+            ExpectLists(dialog, expected);
+            SelectLines(dialog, IDC_KEYSEL_DETAILS, lines);
+            Click(dialog, IDOK);
+        });
+        EXPECT_EQ(run.result, QEL_KEYSEL_OK);
+        EXPECT_EQ(run.handedOver, all);
+        EXPECT_TRUE(run.boxes.empty()) << BoxesSummary(run.boxes);
+    }
 }
 
 // Which extra button shows and whether it can be pressed; the others stay hidden.

@@ -9,8 +9,36 @@ static void PutBigEndian(Bytes &out, uint32_t value, int bytes)
         out.push_back((unsigned char)(value >> (8 * i)));
 }
 
+// The newer form's length: one byte below 192, two up to 8383, else 255 and four bytes.
+static void PutNewFormLength(Bytes &out, uint32_t length, int form)
+{
+    if (form == NEW_SMALLEST)
+        form = length < 192 ? NEW_ONE_BYTE : length <= 8383 ? NEW_TWO_BYTES : NEW_FIVE_BYTES;
+    if (form == NEW_ONE_BYTE) {
+        out.push_back((unsigned char)length);
+    } else if (form == NEW_TWO_BYTES) {
+        out.push_back((unsigned char)(((length - 192) >> 8) + 192));
+        out.push_back((unsigned char)(length - 192));
+    } else if (form == NEW_FIVE_BYTES) {
+        out.push_back(0xFF);
+        PutBigEndian(out, length, 4);
+    } else {
+        out.push_back(0xE9);  // a partial length of 512 bytes
+    }
+}
+
+static bool IsNewForm(int form)
+{
+    return form == NEW_SMALLEST || (form >= NEW_ONE_BYTE && form <= NEW_PARTIAL);
+}
+
 Bytes Header(int type, uint32_t length, int form)
 {
+    if (IsNewForm(form)) {
+        Bytes out{(unsigned char)(0xC0 | type)};
+        PutNewFormLength(out, length, form);
+        return out;
+    }
     if (form == SMALLEST)
         form = length <= 0xFF ? ONE_BYTE : length <= 0xFFFF ? TWO_BYTES : FOUR_BYTES;
     Bytes out;
@@ -85,7 +113,15 @@ Bytes SignatureBody(uint8_t sigClass, uint32_t signerKeyId)
 
 Keyring &Keyring::Packet(int type, const Bytes &body, int form)
 {
-    return Raw(kb::Packet(type, body, form));
+    return Raw(kb::Packet(type, body, form == SMALLEST ? form_ : form));
+}
+
+Keyring &Keyring::UserAttribute(uint32_t size)
+{
+    Bytes body(size, 0x5C);
+    if (size > 0)
+        body[0] = 1;  // a subpacket of image data, as far as anyone looks
+    return Packet(USER_ATTRIBUTE, body, IsNewForm(form_) ? form_ : NEW_SMALLEST);
 }
 
 Keyring &Keyring::Raw(const Bytes &bytes)

@@ -12,10 +12,19 @@ namespace kb {
 
 typedef std::vector<unsigned char> Bytes;
 
-enum PacketType { SIGNATURE = 2, SECRET_KEY = 5, PUBLIC_KEY = 6, TRUST = 12, USER_ID = 13, PUBLIC_SUBKEY = 14 };
+enum PacketType {
+    SIGNATURE = 2, SECRET_KEY = 5, PUBLIC_KEY = 6, TRUST = 12, USER_ID = 13, PUBLIC_SUBKEY = 14,
+    USER_ATTRIBUTE = 17,  // a photo ID: only the newer header form can carry its type
+};
 
-// Length forms of a tag byte; SMALLEST picks the shortest one that holds the length.
-enum LengthForm { ONE_BYTE = 0, TWO_BYTES = 1, FOUR_BYTES = 2, BAD_FORM = 3, SMALLEST = -1 };
+// Header forms. The older form's length forms are the low bits of its tag byte; SMALLEST
+// picks the shortest one that holds the length. The newer form (tag byte 0xC0 | type) has a
+// length of one byte (below 192), two bytes (192 to 8383) or five bytes; NEW_SMALLEST picks
+// the shortest, NEW_PARTIAL writes a partial length's first byte (512 bytes follow).
+enum LengthForm {
+    ONE_BYTE = 0, TWO_BYTES = 1, FOUR_BYTES = 2, BAD_FORM = 3, SMALLEST = -1,
+    NEW_ONE_BYTE = 4, NEW_TWO_BYTES = 5, NEW_FIVE_BYTES = 6, NEW_PARTIAL = 7, NEW_SMALLEST = -2,
+};
 
 // Signature classes
 enum { CLASS_CERTIFICATION = 0x10, CLASS_KEY_REVOCATION = 0x20, CLASS_CERT_REVOCATION = 0x30 };
@@ -45,15 +54,19 @@ KeySpec MakeKey(uint32_t keyId, int type = PUBLIC_KEY, uint8_t algorithm = 1, ui
 Bytes KeyBody(const KeySpec &key);
 Bytes SignatureBody(uint8_t sigClass, uint32_t signerKeyId);
 
-// A keyring under construction; every call appends one packet.
+// A keyring under construction; every call appends one packet, in the header form last set
+// with HeaderForm (SMALLEST at first) unless the call names one.
 class Keyring {
 public:
+    Keyring &HeaderForm(int form) { form_ = form; return *this; }
     Keyring &Key(const KeySpec &key, int form = SMALLEST);
     Keyring &Trust(uint8_t trust);
     Keyring &UserId(const std::string &text, int form = SMALLEST);
     Keyring &Sig(uint8_t sigClass, uint32_t signerKeyId);
     Keyring &Revocation(uint32_t signerKeyId) { return Sig(CLASS_KEY_REVOCATION, signerKeyId); }
     Keyring &Packet(int type, const Bytes &body, int form = SMALLEST);
+    // A photo ID of `size` bytes, in the newer header form whatever HeaderForm says.
+    Keyring &UserAttribute(uint32_t size);
     Keyring &Raw(const Bytes &bytes);
 
     // A key with one trust packet and the given user IDs, each with a trust packet.
@@ -65,6 +78,7 @@ public:
 
 private:
     Bytes bytes_;
+    int form_ = SMALLEST;
 };
 
 // The "0x%08X" text of a key ID.
