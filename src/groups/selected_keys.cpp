@@ -46,19 +46,24 @@ static void TellGroupsNotExpanded(const char *path)
     QelMessage(NULL, text, "Key Group Error", QEL_MB_OK);
 }
 
-// false when member keys were lost for want of memory (the user has not been told yet).
+// The chosen groups' member keys into selectedKeys. False when the choice could not be
+// collected whole for want of memory: the group file could not be held (the user is told
+// so, by name) or a member key found no room (the user is told the choice was not
+// collected). A group file that cannot be opened leaves no groups to expand: true.
 static bool ExpandChosenGroups(const FrontEndOptions *options, const RecList *chosenNames, RecList *selectedKeys)
 {
     char path[GROUP_FILE_PATH_SIZE];
     MakeGroupFilePath(path, sizeof path, options ? options->GroupDefDir : NULL, GroupFileName);
     FILE *groupFile = OpenFileWithRetry(path, "rb");
     if (!groupFile)
-        return true;  // no groups to expand: the chosen keys themselves still count
+        return true;  // the chosen keys themselves still count
     ExpandResult result = ExpandGroups(groupFile, chosenNames, selectedKeys);
     fclose(groupFile);
     if (result == EXPAND_NO_MEMORY)
         TellGroupsNotExpanded(path);
-    return result != EXPAND_KEYS_LOST;
+    else if (result == EXPAND_KEYS_LOST)
+        TellChoiceNotCollected();
+    return result == EXPAND_DONE;
 }
 
 LONG GetSelectedKeys(const ListPair &lists, ListForm shownForm, const FrontEndOptions *options,
@@ -83,12 +88,10 @@ LONG GetSelectedKeys(const ListPair &lists, ListForm shownForm, const FrontEndOp
             whole &= AddSelectedKey(selectedKeys, line);
         }
     }
-    if (whole && RecCount(&chosenNames) > 0)
+    if (!whole)
+        TellChoiceNotCollected();
+    else if (RecCount(&chosenNames) > 0)
         whole = ExpandChosenGroups(options, &chosenNames, selectedKeys);
     FreeList(&chosenNames);
-    if (!whole) {
-        TellChoiceNotCollected();
-        return SELECTED_KEYS_NO_MEMORY;
-    }
-    return selected;
+    return whole ? selected : (LONG)SELECTED_KEYS_NO_MEMORY;
 }

@@ -2,9 +2,12 @@
 // runs it: the group lines before the keys in both lists, a chosen group handed over as its
 // member keys, and the group dialog's two callbacks on the open dialog's lists (and on no
 // lists once it has closed).
+#include <set>
 #include <gtest/gtest.h>
 #include "group_builder.h"
+#include "heap_faults.h"
 #include "keysel_dialog_fixture.h"
+#include "qel_library.h"
 
 using kb::Keyring;
 using kb::MakeKey;
@@ -104,6 +107,60 @@ TEST_F(KeySelGroups, AChosenGroupHandsOverItsKeys)
         EXPECT_EQ(run.result, QEL_KEYSEL_OK);
         EXPECT_EQ(run.handedOver, c.keys);
     }
+}
+
+// Two groups and a key chosen, and OK pressed while memory runs short, at each allocation
+// of the confirm (once, and from there on): the choice is handed over whole, or the user is
+// told and the dialog stays open with nothing handed over, so that Cancel then ends it with
+// no key at all.
+TEST_F(KeySelGroups, AConfirmShortOfMemoryHandsOverEveryKeyOrNone)
+{
+    const std::vector<int> chosen = {0, 1, 4};  // Friends, Work and Carol
+    KeySelCall reference = Call();
+    KeySelRun whole = RunKeySel(reference, [&](HWND dialog) {
+        SelectLines(dialog, IDC_KEYSEL_DETAILS, chosen);
+        Click(dialog, IDOK);
+    });
+    ASSERT_EQ(whole.handedOver, (Handed{Carol, Alice, Bob}));
+    const size_t atStart = whole.boxes.size();  // the notice of the old key in Work
+
+    std::set<std::string> told;
+    for (FaultPersistence persistence : {FAULT_ONCE, FAULT_STAYS}) {
+        for (int n = 1;; n++) {
+            std::string step = (persistence == FAULT_ONCE ? "allocation " : "from allocation ") + std::to_string(n);
+            SCOPED_TRACE(step);
+            ASSERT_LT(n, 1000) << "the confirm never ran without a failure";
+            KeySelCall call = Call();
+            bool failed = false, stayed = false;
+            KeySelRun run = RunKeySel(call, [&](HWND dialog) {
+                SelectLines(dialog, IDC_KEYSEL_DETAILS, chosen);
+                HeapFaults heap(QelLibrary());
+                ASSERT_TRUE(heap.ok());
+                heap.FailAt(n, persistence);
+                Click(dialog, IDOK);
+                failed = heap.Failed();
+                heap.FailAt(0, FAULT_ONCE);
+                stayed = IsWindowVisible(dialog) != FALSE;
+                if (stayed)
+                    Click(dialog, IDCANCEL);
+            });
+            if (stayed) {
+                EXPECT_EQ(run.result, QEL_KEYSEL_CANCELLED);
+                EXPECT_TRUE(run.handedOver.empty()) << "part of the choice handed over";
+                ASSERT_EQ(run.boxes.size(), atStart + 1) << BoxesSummary(run.boxes);
+                const std::string &text = run.boxes.back().text;
+                bool fileTooLarge = text.rfind("Not enough memory to read the group file: \n", 0) == 0;
+                told.insert(fileTooLarge ? "the group file" : text);
+            } else {
+                EXPECT_EQ(run.result, QEL_KEYSEL_OK);
+                EXPECT_EQ(run.handedOver, whole.handedOver);
+                EXPECT_EQ(run.boxes.size(), atStart) << BoxesSummary(run.boxes);
+            }
+            if (!failed)
+                break;
+        }
+    }
+    EXPECT_EQ(told, (std::set<std::string>{"Not enough memory to collect the chosen keys.", "the group file"}));
 }
 
 // While the dialog is open, the group dialog's callbacks change its lists: a deleted group's

@@ -237,8 +237,8 @@ TEST_F(SelectedKeysTest, TheGroupDirectoryOfTheSettings)
     EXPECT_EQ(Selected(), Records({Bob}));
 }
 
-// malloc refusing the block for the group file's bytes: the groups are not expanded and
-// the user is told; the keys chosen directly stay.
+// malloc refusing the block for the group file's bytes: the groups are not expanded, the
+// user is told, and the result says the choice was not collected (Alice alone is not it).
 static void *(__cdecl *RealMalloc)(size_t);
 static size_t MallocLimit;
 static void *__cdecl LimitedMalloc(size_t n)
@@ -263,10 +263,9 @@ TEST_F(SelectedKeysTest, AGroupFileTooLargeForMemory)
         ImportPatch patch(GetModuleHandleA(NULL), "msvcrt.dll", "malloc", (void *)&LimitedMalloc);
         ASSERT_TRUE(patch.ok());
         RealMalloc = (void *(__cdecl *)(size_t))patch.original();
-        count = GetSelectedKeys(ListPair{{details, shortList}}, (true) ? FORM_DETAILS : FORM_SHORT, &options, &selected);
+        count = GetSelectedKeys(ListPair{{details, shortList}}, FORM_DETAILS, &options, &selected);
     }
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(Selected(), Records({Alice}));
+    EXPECT_EQ(count, SELECTED_KEYS_NO_MEMORY) << "Alice alone given as the whole choice";
     EXPECT_EQ(OnlyErrorBox(), std::string("Not enough memory to read the group file: \n") + GroupFile.GroupFilePath +
                                   "\nThe chosen groups were not expanded.");
     (void)boxes;
