@@ -21,6 +21,7 @@ sources_of()
         analyze) echo analyze/armour.cpp analyze/base64.cpp analyze/text_judge.cpp ;;
         ini_lines) echo settings/ini_lines.cpp ;;
         settings_text) echo settings/settings_text.cpp ;;
+        list_lines) echo keysel/key_lines.cpp groups/group_file.cpp ;;
         groups) echo groups/name_table.cpp groups/group_file.cpp groups/group_passes.cpp groups/group_expand.cpp ;;
         *) echo "no source list for target $1" >&2; return 1 ;;
     esac
