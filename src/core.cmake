@@ -14,6 +14,7 @@ set(QEL_CORE_SOURCES
     keyring/packet_stream.cpp
     keyring/key_arena.cpp
     keyring/reader.cpp
+    keyring/count.cpp
     keyring/status.cpp
     keysel/key_lines.cpp
     settings/ini_lines.cpp

@@ -8,9 +8,6 @@
 
 // Set while an enumeration is open or a guarded count runs.
 extern LONG KeySelBusy;
-// The key ID text and first user ID of the last key CountKeys counted.
-extern char LastCountedKeyId[QEL_KEY_ID_TEXT_SIZE];
-extern char LastCountedUserId[QEL_USER_ID_TEXT_SIZE];
 
 // Waits for KeySelBusy with the busy prompt (owned by owner) and takes it: 0, or 19 when
 // the user cancelled. An answer other than Retry or Cancel stops waiting and takes it.

@@ -6,6 +6,7 @@
 #include "common/module.h"
 #include "common/text.h"
 #include "common/dialog_start.h"
+#include "keyring/count.h"
 #include "keyring/enumerate.h"
 #include "keyring/reader.h"
 #include "keysel/key_lines.h"

@@ -2,6 +2,7 @@
 // unreadable keyrings, the last counted key, the wait cursor and the busy guard.
 #include <time.h>
 #include "qelw2x_32.h"
+#include "keyring/count.h"
 #include "keyring/enumerate.h"
 #include "iat_patch.h"
 #include "keyring_fixture.h"

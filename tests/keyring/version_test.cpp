@@ -4,6 +4,7 @@
 // after a later key still ends the reading as damage does.
 #include "qelw2x_32.h"
 #include "key_versions.h"
+#include "keyring/count.h"
 #include "keyring/enumerate.h"
 #include "keyring_fixture.h"
 
