@@ -4,12 +4,14 @@
 // settings files for the ini_lines and settings_text targets, and group files made with the
 // tests' group builder for the groups target.
 //   make_seeds OUTPUT_DIR    writes OUTPUT_DIR/TARGET/* for each target
+#include <ctype.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
 #include "group_builder.h"
+#include "key_versions.h"
 #include "keyring_builder.h"
 
 using kb::Bytes;
@@ -126,6 +128,15 @@ static void KeyringSeeds()
     versions.Packet(kb::PUBLIC_KEY, Bytes{}).UserId("empty key body");
     versions.SimpleKey(alice, {"version 2"}).Packet(kb::PUBLIC_SUBKEY, kb::KeyBody(sub));
     WriteKeyring("key-versions", versions.bytes());
+
+    // keyrings as other programs write them: keys of a later version with photo IDs, or in
+    // the newer header form throughout, among keys of versions 2 and 3
+    for (const kv::VersionCase &c : kv::VersionCases()) {
+        std::string name = "versions-";
+        for (const char *p = c.name; *p; p++)
+            name += isalnum((unsigned char)*p) ? *p : '-';
+        WriteKeyring(name, c.ring.bytes());
+    }
 
     // more than one 64 KiB block of the stream
     kb::Keyring many;
