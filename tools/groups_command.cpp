@@ -12,12 +12,12 @@
 #include "group_forms.h"
 #include "dialog_driving.h"
 #include "group_listing.h"
-#include "groups_command.h"
+#include "host_commands.h"
 #include "host_args.h"
 #include "host_exit.h"
 #include "msgbox_answer.h"
 #include "resources/resource.h"
-#include "settings_command.h"
+#include "host_settings.h"
 
 // What the host does in the shown form, one step per option.
 enum StepKind { STEP_SEARCH, STEP_PICK, STEP_NAME, STEP_PRESS, STEP_FORM, STEP_PRINT };
@@ -207,25 +207,13 @@ static const char *GroupsResultName(LONG result)
     return "unknown";
 }
 
-static bool HaveGroupsExports(const QelDll &dll)
-{
-    return HaveExport((void *)dll.StartKeyGroups, "StartKeyGroups") &&
-           HaveExport((void *)dll.GetIniData, "GetIniData") && HaveExport((void *)dll.StartList, "StartList") &&
-           HaveExport((void *)dll.FreeList, "FreeList");
-}
-
 static int RunGroupDialog(const QelDll &dll, GroupsOptions &o)
 {
-    if (!HaveGroupsExports(dll))
-        return EXIT_NO_DLL;
-    ChainKeyrings(o.keyrings, &o.chain);
-    static HostSettings settings;  // the options' texts point into it
-    if (ReadHostSettings(dll, &settings) != QEL_INI_FILLED)
-        return EXIT_FAILED;
-    char groupDir[MAX_PATH];
-    ChooseGroupFolder(&settings, o.shared.groupDir.Get(), o.chain[0].Data, groupDir, sizeof groupDir);
-    if (o.shared.bold)
-        settings.frontEnd.DisplayFontBold = 1;
+    int exitCode;
+    HostSettings *settings = StartKeyListCommand(dll, (void *)dll.StartKeyGroups, "StartKeyGroups", o.shared,
+                                                 o.keyrings, &o.chain, &exitCode);
+    if (!settings)
+        return exitCode;
 
     // headless, the host answers the library's notices too; a person answers them at a display
     if (o.Driven()) {
@@ -234,11 +222,11 @@ static int RunGroupDialog(const QelDll &dll, GroupsOptions &o)
         Driving = &o;
         ActWhenGroupFormUp(ActInForms);
     }
-    LONG result = dll.StartKeyGroups(NULL, 0, o.RingMode(), &o.chain[0], &settings.frontEnd, o.shared.filter.Get(),
+    LONG result = dll.StartKeyGroups(NULL, 0, o.RingMode(), &o.chain[0], &settings->frontEnd, o.shared.filter.Get(),
                                      o.shared.AlgorithmsOrAll(), o.shared.signer.Get(), PrintSavedGroup,
                                      PrintDeletedGroup);
     StopWatchingGroupForms();
-    FreeHostSettings(dll, &settings);
+    FreeHostSettings(dll, settings);
     printf("result %ld (%s)\n", (long)result, GroupsResultName(result));
     return result == QEL_GROUPS_CLOSED ? EXIT_DONE : EXIT_FAILED;
 }

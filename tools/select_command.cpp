@@ -13,8 +13,8 @@
 #include "host_exit.h"
 #include "msgbox_answer.h"
 #include "resources/resource.h"
-#include "select_command.h"
-#include "settings_command.h"
+#include "host_commands.h"
+#include "host_settings.h"
 
 static const char RecipientsTitle[] = "Choose the recipients";
 static const char SigningKeyTitle[] = "Choose the key to sign with";
@@ -270,24 +270,13 @@ static const char *SelectResultName(LONG result)
     return "unknown";
 }
 
-static bool HaveSelectExports(const QelDll &dll)
-{
-    return HaveExport((void *)dll.KeySel, "KeySel") && HaveExport((void *)dll.GetIniData, "GetIniData") &&
-           HaveExport((void *)dll.StartList, "StartList") && HaveExport((void *)dll.FreeList, "FreeList");
-}
-
 static int RunSelect(const QelDll &dll, SelectOptions &o)
 {
-    if (!HaveSelectExports(dll))
-        return EXIT_NO_DLL;
-    ChainKeyrings(o.keyrings, &o.chain);
-    static HostSettings settings;  // the options' texts point into it
-    if (ReadHostSettings(dll, &settings) != QEL_INI_FILLED)
-        return EXIT_FAILED;
-    char groupDir[MAX_PATH];
-    ChooseGroupFolder(&settings, o.shared.groupDir.Get(), o.chain[0].Data, groupDir, sizeof groupDir);
-    if (o.shared.bold)
-        settings.frontEnd.DisplayFontBold = 1;
+    int exitCode;
+    HostSettings *settings = StartKeyListCommand(dll, (void *)dll.KeySel, "KeySel", o.shared, o.keyrings, &o.chain,
+                                                 &exitCode);
+    if (!settings)
+        return exitCode;
 
     // headless, the host answers the library's notices too; a person answers them at a display
     if (o.Driven())
@@ -299,12 +288,12 @@ static int RunSelect(const QelDll &dll, SelectOptions &o)
         ActWhenDialogUp(ActInDialog);
     bool secret = o.shared.secret;
     LONG result = dll.KeySel(NULL, 0, secret ? SigningKeyTitle : RecipientsTitle, secret ? 0 : 1, o.RingMode(),
-                             &o.chain[0], &settings.frontEnd, o.shared.filter.Get(), o.shared.AlgorithmsOrAll(),
+                             &o.chain[0], &settings->frontEnd, o.shared.filter.Get(), o.shared.AlgorithmsOrAll(),
                              o.shared.signer.Get(), o.ideaButton ? 1 : 0, o.shortList ? 0 : 1, PrintChosenKey,
                              o.flags, o.extraButton, PrintAfterHandOver);
     StopActing();
     StopWatchingGroupForms();
-    FreeHostSettings(dll, &settings);
+    FreeHostSettings(dll, settings);
     printf("result %ld (%s)\n", (long)result, SelectResultName(result));
     return result == QEL_KEYSEL_OK ? EXIT_DONE : EXIT_FAILED;
 }

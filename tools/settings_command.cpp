@@ -1,7 +1,13 @@
-#include "settings_command.h"
+// qelhost settings [--install FILE]: GetIniData with the version handshake, as the main
+// program calls it at its start, and every field of the three settings records printed by
+// name.
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
+#include <memory>
+#include "host_commands.h"
+#include "host_exit.h"
+#include "host_settings.h"
 
 enum FieldKind { NUMBER, SWITCH, TEXT, COLOR, HEAD, BYTES, RESERVED };
 
@@ -119,58 +125,8 @@ static void PrintList(const QelDll &dll, const char *name, RecList *list)
         printf("  \"%s\"\n", data);
 }
 
-LONG ReadHostSettings(const QelDll &dll, HostSettings *s)
-{
-    dll.StartList(&s->pubRings, 1024);
-    dll.StartList(&s->secRings, 1024);
-    dll.StartList(&s->notaries, 1024);
-    return dll.GetIniData(GetModuleHandleA(NULL), NULL, QEL_VERSION_TEXT, &s->engine, &s->frontEnd,
-                          &s->pubRings, &s->secRings, &s->notaries, &s->strings);
-}
-
-void FreeHostSettings(const QelDll &dll, HostSettings *s)
-{
-    dll.FreeList(&s->pubRings);
-    dll.FreeList(&s->secRings);
-    dll.FreeList(&s->notaries);
-}
-
-// The settings file names the group file's folder (GroupDefDir in [QELW]).
-static bool SettingsNameGroupFolder(void)
-{
-    char value[4];
-    return GetPrivateProfileStringA("QELW", "GroupDefDir", "", value, sizeof value, "QELW_32.INI") > 0;
-}
-
-// The folder of a path, its separator kept when it is a root ("c:\", "/").
-static void FolderOf(const char *path, char *folder, size_t size)
-{
-    const char *slash = strrchr(path, '\\');
-    const char *other = strrchr(path, '/');
-    if (!slash || (other && other > slash))
-        slash = other;
-    if (!slash) {
-        snprintf(folder, size, ".");
-        return;
-    }
-    size_t length = (size_t)(slash - path);
-    bool root = length == 0 || (length == 2 && path[1] == ':');
-    snprintf(folder, size, "%.*s", (int)(length + (root ? 1 : 0)), path);
-}
-
-void ChooseGroupFolder(HostSettings *settings, const char *groupDir, const char *firstKeyring, char *folder,
-                       size_t size)
-{
-    if (groupDir) {
-        snprintf(folder, size, "%s", groupDir);
-        settings->frontEnd.GroupDefDir = folder;
-    } else if (!SettingsNameGroupFolder()) {
-        FolderOf(firstKeyring, folder, size);
-        settings->frontEnd.GroupDefDir = folder;
-    }
-}
-
-LONG PrintSettings(const QelDll &dll)
+// Prints the records to stdout; returns GetIniData's result.
+static LONG PrintSettings(const QelDll &dll)
 {
     static HostSettings settings;  // the text fields point into it
     LONG result = ReadHostSettings(dll, &settings);
@@ -191,4 +147,49 @@ LONG PrintSettings(const QelDll &dll)
     }
     FreeHostSettings(dll, &settings);
     return result;
+}
+
+// Puts a settings file in the Windows directory as QELW_32.INI, replacing the one there.
+static bool InstallSettingsFile(const char *path)
+{
+    char target[MAX_PATH];
+    UINT n = GetWindowsDirectoryA(target, MAX_PATH - 16);
+    if (n == 0 || n >= MAX_PATH - 16)
+        return false;
+    snprintf(target + n, sizeof target - n, "%sQELW_32.INI", target[n - 1] == '\\' ? "" : "\\");
+    SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL);
+    if (!CopyFileA(path, target, FALSE)) {
+        fprintf(stderr, "cannot copy %s to %s\n", path, target);
+        return false;
+    }
+    // the profile functions may hold the old file: drop their copy
+    WritePrivateProfileStringA(NULL, NULL, NULL, "QELW_32.INI");
+    return true;
+}
+
+static int RunSettings(const QelDll &dll, const TextOption &install)
+{
+    if (install.given && !InstallSettingsFile(install.text.c_str()))
+        return EXIT_FAILED;
+    if (!HaveExport((void *)dll.GetIniData, "GetIniData") ||
+        !HaveExport((void *)dll.StartList, "StartList") ||
+        !HaveExport((void *)dll.NextRec, "NextRec"))
+        return EXIT_NO_DLL;
+    LONG result = PrintSettings(dll);
+    printf("result %ld (%s)\n", (long)result,
+           result == QEL_INI_FILLED ? "filled" : "version refused");
+    return result == QEL_INI_FILLED ? EXIT_DONE : EXIT_FAILED;
+}
+
+HostCommand AddSettingsCommand(CLI::App &host)
+{
+    auto install = std::make_shared<TextOption>();
+    CLI::App *app = host.add_subcommand(
+        "settings", "GetIniData as the main program calls it at start, and every field of the settings");
+    app->add_option_function<std::string>("--install", [install](const std::string &path) {
+           install->text = path;
+           install->given = true;
+       }, "first copy this settings file into the Windows folder as QELW_32.INI")
+        ->type_name("SETTINGS.INI");
+    return {app, [install](const QelDll &dll) { return RunSettings(dll, *install); }, false, true};
 }

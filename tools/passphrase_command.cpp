@@ -1,63 +1,19 @@
+// qelhost passphrase KIND [options]: one of the library's pass-phrase dialogs with sample
+// texts, for a person at a display (and for the pictures, taken under Xvfb): the result and
+// the length of what was typed, never the pass phrase itself.
 #include <stdio.h>
 #include <string.h>
 #include <memory>
-#include "dialog_commands.h"
+#include <string>
 #include "dialog_driving.h"
+#include "dialog_options.h"
+#include "host_commands.h"
 #include "host_exit.h"
 
 // What the pictures and a person trying the dialogs see in the placeholders.
 static const char SampleUserId[] = "Alice Example <alice@example.org>";
 static const char SampleSignedUserId[] = "Bob Example <bob@example.org>";
 static const char SampleFileName[] = "C:\\Documents\\quarterly report.txt";
-
-// What a main program passes to SetPWColors: black on white (the library reads neither).
-static const COLORREF TextColour = RGB(0, 0, 0);
-static const COLORREF BackgroundColour = RGB(255, 255, 255);
-
-struct DialogOptions {
-    bool show = false;             // --show: the pass phrase shows in clear
-    bool again = false;            // --again: the error line is shown
-    bool ok = false;               // --ok: OK is pressed after the typing
-    std::vector<std::string> min;  // --min LENGTH NONLETTERS, checked WholeNumber
-    SharedOptions shared;          // --bold, --type, --cancel-after
-
-    // a new pass phrase's least length and least number of characters other than letters
-    static const LONG DefaultMinLength = 8, DefaultMinNonLetters = 1;
-
-    LONG Show() const { return show ? 1 : 0; }
-    LONG FirstTry() const { return again ? 0 : 1; }
-    LONG MinLength() const { return min.empty() ? DefaultMinLength : NumberOf(min[0]); }
-    LONG MinNonLetters() const { return min.empty() ? DefaultMinNonLetters : NumberOf(min[1]); }
-};
-
-// What the host does in the library's dialog for the person, once it is up, in this order:
-// type, press OK, press Cancel later.
-static const DialogOptions *Driving;
-
-static void ActForPerson(HWND dialog)
-{
-    const DialogOptions &o = *Driving;
-    if (o.shared.type.given)
-        TypeKeys(dialog, o.shared.type.Get());
-    if (o.ok && StillUp(dialog))
-        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    if (o.shared.cancelAfter >= 0)
-        PressCancelLater(dialog, o.shared.cancelAfter);
-}
-
-static void StartDriving(const DialogOptions &options)
-{
-    Driving = &options;
-    if (options.shared.type.given || options.ok || options.shared.cancelAfter >= 0)
-        ActWhenDialogUp(ActForPerson);
-}
-
-// The options both commands share: --bold, --type, --cancel-after.
-static void AddDrivingOptions(CLI::App *command, DialogOptions *o)
-{
-    AddSharedOptions(command, &o->shared, SHARED_BOLD | SHARED_TYPE | SHARED_CANCEL_AFTER,
-                     "once the dialog is up (and after the typing), Cancel is pressed MS later");
-}
 
 static const char *PassphraseResultName(LONG result)
 {
@@ -177,56 +133,4 @@ HostCommand AddPassphraseCommand(CLI::App &host)
     return {app,
             [o, kindName](const QelDll &dll) { return RunPassphrase(dll, *FindPassphraseKind(kindName->c_str()), *o); },
             true, true};
-}
-
-// ---- random ---------------------------------------------------------------------------
-
-// The demonstration accumulator: an event is worth a few bits unless it repeats the last
-// one; every event is printed. A real program would stir the values into its pool.
-enum { KeyBits = 6, MoveBits = 3 };  // keys carry more than mouse moves
-static LONG DemoBitsNeeded;
-static DWORD DemoLastValue = 0xFFFFFFFF;  // before the first event: unlikely to repeat
-
-static LONG CALLBACK DemoAccumulator(DWORD value, DWORD timeStamp, const char *extra, LONG extraLength)
-{
-    if (value != DemoLastValue)
-        DemoBitsNeeded -= extraLength > 0 ? KeyBits : MoveBits;
-    DemoLastValue = value;
-    printf("%s 0x%08lX  time %lu  extra \"%s\" (%ld)  still needed %ld\n",
-           extraLength > 0 ? "key  " : "mouse", (unsigned long)value, (unsigned long)timeStamp,
-           extra, (long)extraLength, (long)DemoBitsNeeded);
-    fflush(stdout);
-    return DemoBitsNeeded;
-}
-
-static int RunRandom(const QelDll &dll, long bits, const DialogOptions &options)
-{
-    if (!HaveExport((void *)dll.QELW_Rand_Accum, "QELW_Rand_Accum"))
-        return EXIT_NO_DLL;
-    if (options.shared.bold && HaveExport((void *)dll.SetPWColors, "SetPWColors"))
-        dll.SetPWColors(TextColour, BackgroundColour, 0, 0);
-    DemoBitsNeeded = bits;
-    StartDriving(options);
-    LONG result = dll.QELW_Rand_Accum(bits, DemoAccumulator, NULL);
-    StopActing();
-    printf("result %ld (%s)\n", (long)result,
-           result == QEL_RAND_DONE ? "enough bits" : result == QEL_RAND_CANCELLED ? "cancelled" : "no dialog");
-    return result == QEL_RAND_DONE ? EXIT_DONE : EXIT_FAILED;
-}
-
-HostCommand AddRandomCommand(CLI::App &host)
-{
-    auto o = std::make_shared<DialogOptions>();
-    auto bits = std::make_shared<std::string>();
-    CLI::App *app = host.add_subcommand(
-        "random", "the random-bits dialog with a demonstration accumulator that prints every event");
-    app->footer(std::string("The accumulator takes a key press for 6 bits, a mouse move for 3 and a repeat of the last "
-                            "event for none; the dialog ends when BITS have come.\n\n") +
-                app->get_footer());
-    app->add_option("BITS", *bits, "the bits the accumulator wants")
-        ->required()
-        ->check(PositiveNumber)
-        ->type_name("N");
-    AddDrivingOptions(app, o.get());
-    return {app, [o, bits](const QelDll &dll) { return RunRandom(dll, NumberOf(*bits), *o); }, true, true};
 }
