@@ -1,7 +1,6 @@
 #include <string.h>
-#include <algorithm>
-#include <vector>
 #include "dialog_driver.h"
+#include "driver_hook.h"
 #include "driving_failure.h"
 
 enum {
@@ -13,31 +12,17 @@ enum {
 
 // Live drivers, oldest first, and the one CBT hook they share. A driver made inside
 // another's script is newer, so it takes the dialog that script opens.
-static std::vector<DialogDriver *> Drivers;
-static HHOOK Hook;
-
-static bool IsDialogClass(HWND window)
-{
-    char cls[16] = "";
-    GetClassNameA(window, cls, sizeof cls);
-    return strcmp(cls, "#32770") == 0;
-}
+static LiveDrivers<DialogDriver> Drivers;
 
 DialogDriver::DialogDriver(Script script, UINT watchdogMs) : script_(std::move(script)), watchdogMs_(watchdogMs)
 {
-    if (Drivers.empty())
-        Hook = SetWindowsHookExA(WH_CBT, CbtHook, NULL, GetCurrentThreadId());
-    Drivers.push_back(this);
+    Drivers.Add(this, CbtHook);
 }
 
 DialogDriver::~DialogDriver()
 {
     StopTimers();
-    Drivers.erase(std::find(Drivers.begin(), Drivers.end(), this));
-    if (Drivers.empty()) {
-        UnhookWindowsHookEx(Hook);
-        Hook = NULL;
-    }
+    Drivers.Remove(this);
 }
 
 void DialogDriver::StopTimers()
@@ -66,7 +51,7 @@ LRESULT CALLBACK DialogDriver::CbtHook(int code, WPARAM wParam, LPARAM lParam)
     case HCBT_CREATEWND:
         // claimed at creation, so a message box from WM_INITDIALOG (created later but
         // activated first) is not mistaken for the dialog
-        if (IsDialogClass(window) && !Owning(window)) {
+        if (IsDialogWindow(window) && !Owning(window)) {
             for (size_t i = Drivers.size(); i-- > 0;)
                 if (Drivers[i]->state_ == Armed) {
                     Drivers[i]->dialog_ = window;

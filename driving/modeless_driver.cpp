@@ -1,6 +1,6 @@
 #include <string.h>
-#include <algorithm>
 #include <string>
+#include "driver_hook.h"
 #include "driving_failure.h"
 #include "modeless_driver.h"
 
@@ -16,15 +16,7 @@ enum {
 static const char WindowClass[] = "QelModelessDriver";
 
 // Live drivers, oldest first, and the one CBT hook they share.
-static std::vector<ModelessDriver *> Drivers;
-static HHOOK Hook;
-
-static bool IsDialogClass(HWND window)
-{
-    char cls[16] = "";
-    GetClassNameA(window, cls, sizeof cls);
-    return strcmp(cls, "#32770") == 0;
-}
+static LiveDrivers<ModelessDriver> Drivers;
 
 ModelessDriver::ModelessDriver(int forms, Step first, UINT watchdogMs)
     : formsWanted_(forms), watchdogMs_(watchdogMs)
@@ -37,19 +29,13 @@ ModelessDriver::ModelessDriver(int forms, Step first, UINT watchdogMs)
     RegisterClassA(&wc);  // fails harmlessly once registered
     window_ = CreateWindowA(WindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, GetModuleHandleA(NULL), NULL);
     SetWindowLongPtrA(window_, GWLP_USERDATA, (LONG_PTR)this);
-    if (Drivers.empty())
-        Hook = SetWindowsHookExA(WH_CBT, CbtHook, NULL, GetCurrentThreadId());
-    Drivers.push_back(this);
+    Drivers.Add(this, CbtHook);
 }
 
 ModelessDriver::~ModelessDriver()
 {
     DestroyWindow(window_);  // its timers go with it
-    Drivers.erase(std::find(Drivers.begin(), Drivers.end(), this));
-    if (Drivers.empty()) {
-        UnhookWindowsHookEx(Hook);
-        Hook = NULL;
-    }
+    Drivers.Remove(this);
     MSG quit;
     if (quitPosted_ && PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_NOREMOVE) && quit.wParam == WATCHDOG_QUIT_CODE)
         PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_REMOVE);
@@ -79,7 +65,7 @@ void ModelessDriver::Next(Step step)
 
 LRESULT CALLBACK ModelessDriver::CbtHook(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HCBT_CREATEWND && IsDialogClass((HWND)wParam)) {
+    if (code == HCBT_CREATEWND && IsDialogWindow((HWND)wParam)) {
         // the newest driver still short of forms takes it
         for (size_t i = Drivers.size(); i-- > 0;) {
             ModelessDriver *d = Drivers[i];
