@@ -14,22 +14,11 @@
 #include <string>
 #include <vector>
 #include "keyring_builder.h"
+#include "xorshift.h"
 
 using kb::Bytes;
 
-// xorshift32: small, and the same sequence on every platform
-static uint32_t Seed = 0x9E3779B9u;
-static uint32_t Next()
-{
-    Seed ^= Seed << 13;
-    Seed ^= Seed >> 17;
-    Seed ^= Seed << 5;
-    return Seed;
-}
-static uint32_t Below(uint32_t n)
-{
-    return Next() % n;
-}
+static Xorshift32 Random = {0x9E3779B9u};
 
 static const char *const FirstNames[] = {"Anna", "Bernd", "Chiara", "Dmitri", "Elif", "Farid", "Greta",
                                          "Hiroshi", "Ines", "Jonas", "Kateryna", "Lars", "Maya", "Nils",
@@ -43,7 +32,7 @@ static const char *const Domains[] = {"example.org", "example.com", "example.net
 template <size_t N>
 static const char *Pick(const char *const (&list)[N])
 {
-    return list[Below(N)];
+    return list[Random.Below(N)];
 }
 
 // A certification body with a signature value as long as the signer's modulus.
@@ -54,7 +43,7 @@ static Bytes SignatureBody(uint8_t sigClass, uint32_t signer, unsigned signerBit
     body.push_back((unsigned char)(signerBits >> 8));
     body.push_back((unsigned char)signerBits);
     for (unsigned i = 0; i < (signerBits + 7) / 8; i++)
-        body.push_back((unsigned char)Next());
+        body.push_back((unsigned char)Random.Next());
     return body;
 }
 
@@ -79,18 +68,18 @@ int main(int argc, char **argv)
 
     for (long k = 0; k < keys; k++) {
         kb::KeySpec spec;
-        spec.keyId = Next();
-        spec.bits = (uint16_t)Sizes[Below(4)];
-        spec.algorithm = Below(10) == 0 ? 3 : 1;
-        spec.created = from + Below(span);
-        spec.validityDays = Below(8) == 0 ? (uint16_t)(365 * (1 + Below(5))) : 0;
-        uint32_t roll = Below(100);
+        spec.keyId = Random.Next();
+        spec.bits = (uint16_t)Sizes[Random.Below(4)];
+        spec.algorithm = Random.Below(10) == 0 ? 3 : 1;
+        spec.created = from + Random.Below(span);
+        spec.validityDays = Random.Below(8) == 0 ? (uint16_t)(365 * (1 + Random.Below(5))) : 0;
+        uint32_t roll = Random.Below(100);
         ring.Key(spec).Trust(roll == 0 ? 0xA7 : 0x87);  // 1 in 100 disabled
         if (roll == 1)
             ring.Revocation(spec.keyId);                // and 1 in 100 revoked
 
-        int userIds = 1 + (int)Below(3);
-        int sigs = (int)Below(4);
+        int userIds = 1 + (int)Random.Below(3);
+        int sigs = (int)Random.Below(4);
         std::string first = Pick(FirstNames), last = Pick(LastNames);
         for (int u = 0; u < userIds; u++) {
             char text[128];
@@ -98,11 +87,11 @@ int main(int argc, char **argv)
                      last.c_str(), (unsigned)(k * 3 + u), Pick(Domains));
             ring.UserId(text).Trust(0x03);
             // the last user ID takes what is left over
-            int here = u == userIds - 1 ? sigs : (int)Below((uint32_t)sigs + 1);
+            int here = u == userIds - 1 ? sigs : (int)Random.Below((uint32_t)sigs + 1);
             sigs -= here;
             for (int s = 0; s < here; s++) {
-                Made signer = made.empty() ? Made{spec.keyId, spec.bits} : made[Below((uint32_t)made.size())];
-                uint8_t sigClass = Below(50) == 0 ? kb::CLASS_CERT_REVOCATION : kb::CLASS_CERTIFICATION;
+                Made signer = made.empty() ? Made{spec.keyId, spec.bits} : made[Random.Below((uint32_t)made.size())];
+                uint8_t sigClass = Random.Below(50) == 0 ? kb::CLASS_CERT_REVOCATION : kb::CLASS_CERTIFICATION;
                 ring.Packet(kb::SIGNATURE, SignatureBody(sigClass, signer.keyId, signer.bits));
                 ring.Trust(0x07);
             }

@@ -10,7 +10,8 @@ sizes=(1000 10000 100000)
 
 mkdir -p "$data"
 gen=$data/genkeyrings
-sources=("$root/bench/genkeyrings.cpp" "$root/tests/support/keyring_builder.cpp" "$root/tests/support/keyring_builder.h")
+sources=("$root/bench/genkeyrings.cpp" "$root/tests/support/keyring_builder.cpp" "$root/tests/support/keyring_builder.h"
+         "$root/tests/support/xorshift.h")
 stale=0
 for s in "${sources[@]}"; do
     [ -x "$gen" ] && [ "$gen" -nt "$s" ] || stale=1

@@ -3,20 +3,9 @@
 #include <stdint.h>
 #include "expand_model.h"
 #include "group_fixture.h"
+#include "xorshift.h"
 
-// xorshift32: the same files on every run.
-struct Rng {
-    uint32_t state;
-    uint32_t Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    size_t Below(size_t n) { return Next() % n; }
-    bool OneIn(size_t n) { return Below(n) == 0; }
-};
+typedef Xorshift32 Rng;  // the same files on every run
 
 static const char *const Names[] = {"A", "B", "C", "D", "E", "F", "a", "Friends", "friends", "", "A "};
 static const char *const Statuses[] = {"   ", " 20", "exp", "rev", "rem", "dis", "EXP", "x"};
