@@ -16,13 +16,15 @@ src=$here/../src
 sources_of()
 {
     case $1 in
-        keyring) echo keyring/packet_stream.cpp keyring/key_arena.cpp keyring/reader.cpp keyring/status.cpp keysel/key_lines.cpp ;;
+        keyring) echo common/block_reader.cpp keyring/packet_stream.cpp keyring/packet_header.cpp \
+                      keyring/key_record.cpp keyring/key_filters.cpp keyring/user_id_lines.cpp \
+                      keyring/key_arena.cpp keyring/status.cpp keyring/count.cpp keysel/key_lines.cpp ;;
         reclist) echo common/reclist.cpp ;;
         analyze) echo analyze/armour.cpp analyze/base64.cpp analyze/text_judge.cpp ;;
         ini_lines) echo settings/ini_lines.cpp ;;
         settings_text) echo settings/settings_text.cpp ;;
         list_lines) echo keysel/key_lines.cpp groups/group_file.cpp ;;
-        groups) echo groups/name_table.cpp groups/group_file.cpp groups/group_passes.cpp groups/group_expand.cpp ;;
+        groups) echo common/block_reader.cpp groups/name_table.cpp groups/group_file.cpp groups/group_passes.cpp groups/group_expand.cpp ;;
         *) echo "no source list for target $1" >&2; return 1 ;;
     esac
 }

@@ -7,13 +7,17 @@
 # and fuzz/CMakeLists.txt both make their library target from it with qel_core_library.
 set(QEL_CORE_SOURCES
     common/alloc.cpp
+    common/block_reader.cpp
     common/reclist.cpp
     common/rectree.cpp
     common/trace.cpp
     common/clock.cpp
     keyring/packet_stream.cpp
     keyring/key_arena.cpp
-    keyring/reader.cpp
+    keyring/packet_header.cpp
+    keyring/key_record.cpp
+    keyring/key_filters.cpp
+    keyring/user_id_lines.cpp
     keyring/count.cpp
     keyring/status.cpp
     keysel/key_lines.cpp

@@ -9,52 +9,14 @@
 
 void GroupReaderFromStream(GroupReader *reader, FILE *stream)
 {
-    reader->stream = stream;
-    reader->data = reader->block;
-    reader->pos = reader->len = 0;
+    BlockReaderOnStream(&reader->in, stream, reader->block, sizeof reader->block);
     reader->state = GROUP_READ_RECORD;
-    reader->streamFailed = false;
 }
 
 void GroupReaderFromMemory(GroupReader *reader, const void *bytes, size_t size)
 {
-    reader->stream = NULL;
-    reader->data = (const unsigned char *)bytes;
-    reader->pos = 0;
-    reader->len = size;
+    BlockReaderOnBytes(&reader->in, bytes, size);
     reader->state = GROUP_READ_RECORD;
-    reader->streamFailed = false;
-}
-
-// The next block of the stream; false at its end or when the read failed.
-static bool Refill(GroupReader *reader)
-{
-    if (!reader->stream || reader->streamFailed)
-        return false;
-    size_t n = fread(reader->block, 1, sizeof reader->block, reader->stream);
-    if (n < sizeof reader->block && ferror(reader->stream))
-        reader->streamFailed = true;  // the bytes that did arrive are still used
-    reader->pos = 0;
-    reader->len = n;
-    return n > 0;
-}
-
-// Copies up to n bytes; returns how many there were.
-static size_t Take(GroupReader *reader, void *to, size_t n)
-{
-    unsigned char *out = (unsigned char *)to;
-    size_t got = 0;
-    while (got < n) {
-        if (reader->pos == reader->len && !Refill(reader))
-            break;
-        size_t step = reader->len - reader->pos;
-        if (step > n - got)
-            step = n - got;
-        memcpy(out + got, reader->data + reader->pos, step);
-        reader->pos += step;
-        got += step;
-    }
-    return got;
 }
 
 int32_t GroupRecLengthAt(const unsigned char *p)
@@ -78,14 +40,14 @@ GroupRead ReadGroupRec(GroupRec *rec, GroupReader *reader)
     if (reader->state != GROUP_READ_RECORD)
         return reader->state;
     unsigned char *bytes = (unsigned char *)rec;
-    size_t got = Take(reader, bytes, GROUP_REC_LENGTH_BYTES);
+    size_t got = BlockRead(&reader->in, bytes, GROUP_REC_LENGTH_BYTES);
     if (got == 0)
-        return Stop(reader, reader->streamFailed ? GROUP_READ_DAMAGED : GROUP_READ_END);
+        return Stop(reader, reader->in.failed ? GROUP_READ_DAMAGED : GROUP_READ_END);
     if (got < GROUP_REC_LENGTH_BYTES)
         return Stop(reader, GROUP_READ_DAMAGED);
     int32_t length = GroupRecLengthAt(bytes);
     size_t rest = (size_t)length - GROUP_REC_LENGTH_BYTES;
-    if (!GroupRecLengthValid(length) || Take(reader, bytes + GROUP_REC_LENGTH_BYTES, rest) < rest)
+    if (!GroupRecLengthValid(length) || BlockRead(&reader->in, bytes + GROUP_REC_LENGTH_BYTES, (uint32_t)rest) < rest)
         return Stop(reader, GROUP_READ_DAMAGED);
     bytes[length - 1] = '\0';
     return GROUP_READ_RECORD;

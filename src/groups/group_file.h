@@ -26,6 +26,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include "common/block_reader.h"
 
 enum {
     GROUP_REC_SIZE = 356,         // the buffer of one record, and so the longest record
@@ -75,14 +76,10 @@ enum GroupRead {
 
 enum { GROUP_READ_BLOCK = 8192 };
 
-// A bounded cursor over the group file: the bytes in hand are [pos, len) of data, refilled
-// from the stream when there is one.
+// A bounded cursor over the group file, in blocks from the stream when there is one.
 struct GroupReader {
-    FILE *stream;                 // null: the bytes given are all there is
-    const unsigned char *data;
-    size_t pos, len;
+    BlockReader in;
     GroupRead state;              // GROUP_READ_RECORD until the end or damage is met
-    bool streamFailed;            // a read of the stream failed
     unsigned char block[GROUP_READ_BLOCK];
 };
 

@@ -1,6 +1,10 @@
 // The keyring packet reader: walks the packets of one open keyring into the one current
 // key record, applies the signed-by, search and kind/algorithm filters, and hands keys out
 // one user ID at a time. Platform-free: it reports through the messaging function only.
+// Its files: packet_stream (the open keyring), packet_header (tag bytes, lengths, the
+// look-ahead), key_record (a key's packets into KeyRec), key_filters, user_id_lines (the
+// lines handed out), status (dates and the status texts), key_texts (a key's texts, made
+// once) and key_arena (the key's memory).
 //
 // A starter opens a stream with OpenFileWithRetry ("rb"), attaches it with
 // AttachKeyringStream, sets ReaderState.Filters and frees the key in hand (FreeKey, which
@@ -142,13 +146,10 @@ extern KeyringReaderState ReaderState;
 // The open keyring. Attaching takes over the stream; closing fcloses it.
 void AttachKeyringStream(FILE *stream);
 void CloseKeyringStream(void);
-bool KeyringStreamOpen(void);
 
 // Sets the search text filter, cutting a text longer than 255 characters.
 void SetSearchText(const char *text);
 
-int ReadPacketHeader(uint32_t *type, uint32_t *length);
-int PeekPacketType(uint32_t *type);
 int ReadNextKey(void);
 int ReadNextMatchingKey(void);
 void FreeKey(void);
@@ -189,5 +190,14 @@ void FormatKeyStatus(char *status, char *usage, char *expiry);
 void FormatKeyUsage(char *usage);
 // The algorithm whose usage text this is (1 to 3), or 0 for any other text.
 uint32_t AlgorithmOfUsage(const char *usage);
+
+// ---- for tests only ----
+
+// One packet header (type and length), or the type of the next packet without taking it, of
+// the open keyring: the reader's own steps, on their own.
+int ReadPacketHeader(uint32_t *type, uint32_t *length);
+int PeekPacketType(uint32_t *type);
+// Whether a keyring is attached.
+bool KeyringStreamOpen(void);
 
 #endif
