@@ -19,7 +19,9 @@ set(QEL_CORE_SOURCES
     keyring/key_filters.cpp
     keyring/user_id_lines.cpp
     keyring/count.cpp
+    keyring/key_status.cpp
     keyring/status.cpp
+    keyring/key_texts.cpp
     keysel/key_lines.cpp
     settings/ini_lines.cpp
     settings/settings_text.cpp

@@ -47,11 +47,6 @@ void QelFailAllocation(uint32_t n, bool andAfter)
     Faults = reset;
 }
 
-uint32_t QelAllocationsAsked(void)
-{
-    return Faults.asked;
-}
-
 uint32_t QelAllocationsFailed(void)
 {
     return Faults.failed;

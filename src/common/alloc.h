@@ -19,8 +19,7 @@ void QelFree(void *p);
 // From now on, allocation number `n` (1: the next one) fails, and with `andAfter` every one
 // after it too; n = 0 lets every allocation through again. Counting starts anew.
 void QelFailAllocation(uint32_t n, bool andAfter);
-// Allocations asked for since the last QelFailAllocation, and how many of them were failed.
-uint32_t QelAllocationsAsked(void);
+// How many allocations were failed since the last QelFailAllocation.
 uint32_t QelAllocationsFailed(void);
 
 #endif

@@ -4,6 +4,7 @@
 #include <string.h>
 #include "common/alloc.h"
 #include "groups/group_file.h"
+#include "keyring/key_status.h"
 
 // ---- reading ----
 
@@ -140,14 +141,8 @@ char *StatusField(char *line)
 
 bool HasOldStatus(const char *line)
 {
-    static const char OldCodes[][STATUS_LENGTH + 1] = {"exp", "rev", "rem", "dis"};
     const char *status = StatusField(line);
-    if (!status)
-        return false;
-    for (const char *code : OldCodes)
-        if (memcmp(status, code, STATUS_LENGTH) == 0)
-            return true;
-    return false;
+    return status && KeyStatusIsOld(KeyStatusOfField(status));
 }
 
 size_t CutBeforeExpiry(char *line)

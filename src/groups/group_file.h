@@ -27,6 +27,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include "common/block_reader.h"
+#include "keyring/key_status.h"
 
 enum {
     GROUP_REC_SIZE = 356,         // the buffer of one record, and so the longest record
@@ -54,7 +55,7 @@ enum {
     COLUMN_GROUP_NAME = 4,        // a details group line's name; a key line's user ID
     COLUMN_EXPIRY = 5,            // a key line's expiry date, "Never" or "YYYY/MM/DD"
     STATUS_OFFSET = 3,            // the status field within the type column
-    STATUS_LENGTH = 3,
+    STATUS_LENGTH = KEY_STATUS_TEXT_LENGTH,
     DATE_LENGTH = 10,             // "YYYY/MM/DD"
     KEY_ID_LENGTH = 10,           // "0x" and eight hexadecimal digits
 };

@@ -43,7 +43,7 @@ static CopyResult MarkPass(GroupReader *in, FILE *out, void *context, bool *repl
 {
     MarkContext *mark = (MarkContext *)context;
     char today[QEL_DATE_TEXT_SIZE];
-    FormatDateWide(QelNow(), today);
+    FormatDateInto(QelNow(), today);
     ListHold hold = HoldListPair(mark->lines.lists);
     CopyResult copied = MarkOldKeys(in, out, mark->searchText, today, AddGroupLines, &mark->lines, &mark->anyOld);
     ReleaseListPair(mark->lines.lists, hold);

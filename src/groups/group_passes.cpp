@@ -2,6 +2,7 @@
 #include <string.h>
 #include "common/ascii.h"
 #include "groups/group_passes.h"
+#include "keyring/key_status.h"
 
 enum {
     SEARCH_TEXT_SIZE = 352,       // a lower-cased search text
@@ -103,7 +104,7 @@ static bool JudgeKeyMember(char *text, const char *today)
     if (strcmp(expiry, "Never") == 0 || strncmp(expiry, today, DATE_LENGTH) > 0)
         return false;
     if (char *status = StatusField(text))
-        memcpy(status, "exp", STATUS_LENGTH);
+        memcpy(status, OldStatusText(KEY_STATUS_EXPIRED), STATUS_LENGTH);
     return true;
 }
 

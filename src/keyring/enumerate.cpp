@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "keyring/count.h"
 #include "keyring/enumerate.h"
+#include "keyring/key_texts.h"
 #include "keyring/reader.h"
 
 LONG KeySelBusy;
@@ -42,49 +43,23 @@ LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMod
     return QEL_OK;
 }
 
-// What a key's lines give besides their user ID: made on its first line, given again on its
-// others.
-struct KeyLineTexts {
-    uint32_t keySerial;
-    bool made;
-    uint32_t expiryLength;  // 0: revoked and disabled keys leave the caller's expiry text alone
-    char status[QEL_STATUS_TEXT_SIZE];
-    char expiry[QEL_DATE_TEXT_SIZE];
-    char usage[QEL_USAGE_TEXT_SIZE];  // empty: an algorithm other than 1 to 3 leaves the caller's
-    uint32_t algorithm;               // the usage text's algorithm
-    uint32_t validityDays;
-};
-static KeyLineTexts LineTexts;
-
-static void MakeLineTexts(void)
-{
-    LineTexts.expiry[0] = '\0';
-    LineTexts.usage[0] = '\0';
-    FormatKeyStatus(LineTexts.status, LineTexts.usage, LineTexts.expiry);
-    LineTexts.expiryLength = (uint32_t)strnlen(LineTexts.expiry, sizeof LineTexts.expiry);
-    LineTexts.algorithm = AlgorithmOfUsage(LineTexts.usage);
-    LineTexts.validityDays = KeyValidityDays();
-    LineTexts.keySerial = ReaderState.KeySerial;
-    LineTexts.made = true;
-}
-
+// The key's texts, made on its first line and given again on its others.
 static void PutLineTexts(char *status, char *usage, char *expiry, LONG *algorithmCode, LONG *validityDays)
 {
-    if (!LineTexts.made || LineTexts.keySerial != ReaderState.KeySerial)
-        MakeLineTexts();
-    memcpy(status, LineTexts.status, sizeof LineTexts.status);
-    if (LineTexts.expiryLength)
-        CopyBytes(expiry, LineTexts.expiry, LineTexts.expiryLength + 1);
+    const KeyTexts *texts = CurrentKeyTexts();
+    memcpy(status, texts->statusText, sizeof texts->statusText);
+    if (texts->expiryLength)  // revoked and disabled keys leave the caller's expiry text alone
+        CopyBytes(expiry, texts->expiry, texts->expiryLength + 1);
     // read back from the usage text, as it always was: for an algorithm other than 1 to 3
     // that text is still the caller's, which gives 0 (or the code of a usage text the
     // caller's buffer happened to hold)
-    if (LineTexts.usage[0]) {
-        memcpy(usage, LineTexts.usage, sizeof LineTexts.usage);
-        *algorithmCode = (LONG)LineTexts.algorithm;
+    if (texts->usage[0]) {
+        memcpy(usage, texts->usage, sizeof texts->usage);
+        *algorithmCode = (LONG)texts->algorithm;
     } else {
         *algorithmCode = (LONG)AlgorithmOfUsage(usage);
     }
-    *validityDays = (LONG)LineTexts.validityDays;
+    *validityDays = (LONG)texts->validityDays;
 }
 
 LONG WINAPI KeySelGetNextKey(HWND window, char *userId, char *keyId, LONG *bits, char *created,

@@ -148,10 +148,10 @@ static int ReadKeyPacket(void)
     uint32_t keyIdAt = KEY_BODY_MODULUS + ((uint32_t)KeyRec.Bits + 7) / 8 - KEY_ID_BYTES;
     FormatKeyIdText(KeyRec.KeyId, KeyBodyByte(keyIdAt), KeyBodyByte(keyIdAt + 1), KeyBodyByte(keyIdAt + 2),
                     KeyBodyByte(keyIdAt + 3));
-    // FormatDate's text, made in place (copying it right after it was written costs a stall)
+    // the date text, made in place (copying it right after it was written costs a stall)
     uint32_t created = KeyCreationTime();
     if (created && created <= (uint32_t)INT32_MAX)
-        FormatDateWide(created, KeyRec.Created);
+        FormatDateInto(created, KeyRec.Created);
     return READ_OK;
 }
 

@@ -30,6 +30,7 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+#include "keyring/key_status.h"
 #include "qelw2x_32.h"
 
 // The reader's results are the keyring exports' result codes, handed on unchanged.
@@ -172,15 +173,17 @@ void CopyUserIdText(char *to, const UserIdRec *uid);
 uint32_t KeyCreationTime(void);
 uint32_t KeyValidityDays(void);
 
-// "%4d/%02d/%02d" of a time in UTC, in one shared buffer; null for a negative time.
-const char *FormatDate(int32_t t);
-// The same for any time from 1970 on, into a caller's buffer of QEL_DATE_TEXT_SIZE bytes.
-void FormatDateWide(int64_t t, char *out);
+// "%4d/%02d/%02d" of a time in UTC (no time zone), for any time from 1970 on, into a
+// caller's buffer of QEL_DATE_TEXT_SIZE bytes.
+void FormatDateInto(int64_t t, char *out);
 
-// The status texts of a key.
-extern const char StatusRevoked[QEL_STATUS_TEXT_SIZE];
-extern const char StatusDisabled[QEL_STATUS_TEXT_SIZE];
-extern const char StatusExpired[QEL_STATUS_TEXT_SIZE];
+// The current key's status as of the time `now`. For a key that is neither revoked nor
+// disabled the expiry text is written ("Never", or its expiry date); a revoked or disabled
+// key leaves the caller's text. *daysLeft is the days left for KEY_STATUS_DAYS_LEFT, else 0.
+KeyStatus KeyStatusAt(int64_t now, char *expiry, uint32_t *daysLeft);
+// The status text of QEL_STATUS_TEXT_SIZE bytes: "   ", the days left by "%3d", or an old
+// status's text.
+void FormatStatusText(KeyStatus status, uint32_t daysLeft, char *text);
 
 // Status ("rev", "dis", "exp", "   " or "%3d" days), usage ("es", "e ", "s ") and expiry
 // texts of the current key, as of the time `now`.

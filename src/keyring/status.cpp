@@ -76,7 +76,7 @@ static constexpr DigitPairTable DigitPairs;
 
 // "%4d/%02d/%02d" written by hand (years 0 to 9999 are all a key can give): every key
 // line formats two or three dates.
-void FormatDateWide(int64_t t, char *out)
+void FormatDateInto(int64_t t, char *out)
 {
     unsigned y, month, day;
     if (t >= 0 && t <= (int64_t)UINT32_MAX) {
@@ -95,15 +95,6 @@ void FormatDateWide(int64_t t, char *out)
     out[10] = '\0';
 }
 
-const char *FormatDate(int32_t t)
-{
-    static char text[QEL_DATE_TEXT_SIZE];
-    if (t < 0)
-        return NULL;
-    FormatDateWide(t, text);
-    return text;
-}
-
 // Today's date text, made again only when the day changes.
 static const char *TodayText(int64_t now)
 {
@@ -111,7 +102,7 @@ static const char *TodayText(int64_t now)
     static char text[QEL_DATE_TEXT_SIZE];
     int64_t day = now > 0 ? now / QEL_SECONDS_PER_DAY : 0;
     if (day != madeForDay) {
-        FormatDateWide(day * QEL_SECONDS_PER_DAY, text);
+        FormatDateInto(day * QEL_SECONDS_PER_DAY, text);
         madeForDay = day;
     }
     return text;
@@ -126,41 +117,52 @@ static void FormatDaysLeft(unsigned days, char *out)
     out[3] = '\0';
 }
 
-const char StatusRevoked[QEL_STATUS_TEXT_SIZE] = "rev";
-const char StatusDisabled[QEL_STATUS_TEXT_SIZE] = "dis";
-const char StatusExpired[QEL_STATUS_TEXT_SIZE] = "exp";
-static const char StatusGood[QEL_STATUS_TEXT_SIZE] = "   ";  // valid, with no day count to show
+static const char StatusGoodText[] = "   ";  // usable, with no day count to show
 static const char ExpiryNever[] = "Never";
 
 // The expiry date is compared with today's as text: the fixed year/month/day form makes
 // that a date comparison. Dates are made for any time, so a key that expires after 2038
 // shows its real date, and a key made after `now` counts its days from now.
+KeyStatus KeyStatusAt(int64_t now, char *expiry, uint32_t *daysLeft)
+{
+    *daysLeft = 0;
+    if (KeyRec.Revoked)
+        return KEY_STATUS_REVOKED;
+    if (KeyRec.Trust & KEY_TRUST_DISABLED)
+        return KEY_STATUS_DISABLED;
+    uint32_t validity = KeyValidityDays();
+    if (validity == 0) {
+        memcpy(expiry, ExpiryNever, sizeof ExpiryNever);
+        return KEY_STATUS_GOOD;
+    }
+    int64_t start = KeyCreationTime();
+    int64_t expires = start + (int64_t)validity * QEL_SECONDS_PER_DAY;
+    int64_t elapsedDays = now > start ? (now - start) / QEL_SECONDS_PER_DAY : 0;
+    int64_t left = (int64_t)validity - elapsedDays;
+    FormatDateInto(expires, expiry);
+    if (strcmp(expiry, TodayText(now)) <= 0)
+        return KEY_STATUS_EXPIRED;
+    if (left > 999)
+        return KEY_STATUS_GOOD;
+    *daysLeft = (uint32_t)left;
+    return KEY_STATUS_DAYS_LEFT;
+}
+
+void FormatStatusText(KeyStatus status, uint32_t daysLeft, char *text)
+{
+    if (status == KEY_STATUS_DAYS_LEFT)
+        FormatDaysLeft(daysLeft, text);
+    else if (status == KEY_STATUS_GOOD)
+        memcpy(text, StatusGoodText, sizeof StatusGoodText);
+    else
+        memcpy(text, OldStatusText(status), KEY_STATUS_TEXT_LENGTH + 1);
+}
+
 void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry)
 {
-    if (KeyRec.Revoked) {
-        memcpy(status, StatusRevoked, sizeof StatusRevoked);
-    } else if (KeyRec.Trust & KEY_TRUST_DISABLED) {
-        memcpy(status, StatusDisabled, sizeof StatusDisabled);
-    } else {
-        uint32_t validity = KeyValidityDays();
-        if (validity == 0) {
-            memcpy(status, StatusGood, sizeof StatusGood);
-            memcpy(expiry, ExpiryNever, sizeof ExpiryNever);
-        } else {
-            int64_t start = KeyCreationTime();
-            int64_t expires = start + (int64_t)validity * QEL_SECONDS_PER_DAY;
-            int64_t elapsedDays = now > start ? (now - start) / QEL_SECONDS_PER_DAY : 0;
-            int64_t daysLeft = (int64_t)validity - elapsedDays;
-            const char *today = TodayText(now);
-            FormatDateWide(expires, expiry);
-            if (strcmp(expiry, today) > 0 && daysLeft <= 999)
-                FormatDaysLeft((unsigned)daysLeft, status);
-            else if (strcmp(expiry, today) > 0)
-                memcpy(status, StatusGood, sizeof StatusGood);
-            else
-                memcpy(status, StatusExpired, sizeof StatusExpired);
-        }
-    }
+    uint32_t daysLeft;
+    KeyStatus s = KeyStatusAt(now, expiry, &daysLeft);
+    FormatStatusText(s, daysLeft, status);
     FormatKeyUsage(usage);
 }
 

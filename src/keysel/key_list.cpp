@@ -7,42 +7,22 @@
 #include "common/notify.h"
 #include "common/text.h"
 #include "groups/group_lines.h"
+#include "keyring/key_texts.h"
 #include "keyring/reader.h"
 #include "keysel/key_lines.h"
 #include "keysel/keysel.h"
 
 static const char ListFullText[] = "Too many keys to display.  Use the search substring to shorten the display";
 
-// A key's status, usage and expiry texts: made on its first line, given again on the others.
-struct KeyTexts {
-    bool made;
-    uint32_t keySerial;
-    char status[QEL_STATUS_TEXT_SIZE];
-    char usage[QEL_USAGE_TEXT_SIZE];
-    char expiry[QEL_DATE_TEXT_SIZE];
-};
-
-static void MakeKeyTexts(KeyTexts *texts)
-{
-    if (texts->made && texts->keySerial == ReaderState.KeySerial)
-        return;
-    // a revoked or disabled key has no expiry text, and an unknown algorithm no usage text
-    texts->usage[0] = texts->expiry[0] = '\0';
-    FormatKeyStatus(texts->status, texts->usage, texts->expiry);
-    texts->keySerial = ReaderState.KeySerial;
-    texts->made = true;
-}
-
 // Revoked, disabled and expired keys are listed only when the flags ask for them.
-static bool Listed(const char *status, LONG flags)
+static bool Listed(KeyStatus status, LONG flags)
 {
-    if (strcmp(status, StatusRevoked) == 0)
-        return (flags & QEL_KEYSEL_SHOW_REVOKED) != 0;
-    if (strcmp(status, StatusDisabled) == 0)
-        return (flags & QEL_KEYSEL_SHOW_DISABLED) != 0;
-    if (strcmp(status, StatusExpired) == 0)
-        return (flags & QEL_KEYSEL_SHOW_EXPIRED) != 0;
-    return true;
+    switch (status) {
+    case KEY_STATUS_REVOKED: return (flags & QEL_KEYSEL_SHOW_REVOKED) != 0;
+    case KEY_STATUS_DISABLED: return (flags & QEL_KEYSEL_SHOW_DISABLED) != 0;
+    case KEY_STATUS_EXPIRED: return (flags & QEL_KEYSEL_SHOW_EXPIRED) != 0;
+    default: return true;
+    }
 }
 
 enum KeyringEnd { RING_LISTED, LISTS_FULL };
@@ -55,14 +35,12 @@ static KeyringEnd ListOpenKeyring(HWND window, const ListPair &lists, LONG flags
     char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
     char details[LIST_LINE_SIZE], shortLine[LIST_LINE_SIZE];
     int32_t bits = 0;
-    KeyTexts texts;
-    texts.made = false;
     int r;
     while ((r = NextUserIdLine(userId, keyId, created, &bits)) == READ_OK) {
-        MakeKeyTexts(&texts);
-        if (!Listed(texts.status, flags))
+        const KeyTexts *texts = CurrentKeyTexts();
+        if (!Listed(texts->status, flags))
             continue;
-        KeyLineFields key = {keyId, bits, created, texts.usage, texts.status, userId, texts.expiry};
+        KeyLineFields key = {keyId, bits, created, texts->usage, texts->statusText, userId, texts->expiry};
         if (strcmp(keyId, previousKeyId) != 0)
             FormatFirstKeyLines(key, details, shortLine);
         else

@@ -10,8 +10,8 @@ using kb::KeySpec;
 // ---- dates ----
 
 struct DateCase {
-    int32_t t;
-    const char *text;  // null: no date
+    int64_t t;
+    const char *text;
 };
 
 static const DateCase Dates[] = {
@@ -21,73 +21,41 @@ static const DateCase Dates[] = {
     {951782400, "2000/02/29"},
     {1000000000, "2001/09/09"},
     {0x7FFFFFFF, "2038/01/19"},
-    {-1, nullptr},
-    {INT32_MIN, nullptr},
-};
-
-TEST(FormatDate, WritesTheUtcDayOrNothingForANegativeTime)
-{
-    for (const DateCase &c : Dates) {
-        SCOPED_TRACE(c.t);
-        const char *text = FormatDate(c.t);
-        if (c.text)
-            EXPECT_STREQ(text, c.text);
-        else
-            EXPECT_EQ(text, nullptr);
-    }
-}
-
-TEST(FormatDate, EveryCallOverwritesTheOneBuffer)
-{
-    const char *first = FormatDate(0);
-    const char *second = FormatDate(86400);
-    EXPECT_EQ(first, second);
-    EXPECT_STREQ(first, "1970/01/02");
-}
-
-// The time zone of the process must not move a date: 23:00 and 01:00 UTC on the first day
-// fall on other days east and west of Greenwich.
-TEST(FormatDate, IgnoresTheTimeZone)
-{
-    const char *zones[] = {"TZ=AAA-10", "TZ=BBB+10"};
-    for (const char *zone : zones) {
-        SCOPED_TRACE(zone);
-        _putenv(zone);
-        _tzset();
-        EXPECT_STREQ(FormatDate(82800), "1970/01/01");
-        EXPECT_STREQ(FormatDate(3600), "1970/01/01");
-        char wide[QEL_DATE_TEXT_SIZE];
-        FormatDateWide(82800, wide);
-        EXPECT_STREQ(wide, "1970/01/01");
-    }
-    _putenv("TZ=");
-    _tzset();
-}
-
-struct WideDateCase {
-    int64_t t;
-    const char *text;
-};
-
-static const WideDateCase WideDates[] = {
-    {0, "1970/01/01"},
-    {0x7FFFFFFF, "2038/01/19"},
     {0x80000000LL, "2038/01/19"},
     {4102444800LL, "2100/01/01"},
     {0xFFFFFFFFLL, "2106/02/07"},
     {0xFFFFFFFFLL + 65535LL * DAY, "2285/07/13"},  // the latest expiry a key can have
 };
 
-TEST(FormatDate, WideFormWritesDatesPast2038)
+TEST(FormatDateInto, WritesTheUtcDayPast2038AndNoFurther)
 {
-    for (const WideDateCase &c : WideDates) {
+    for (const DateCase &c : Dates) {
         SCOPED_TRACE(std::to_string(c.t));
         char text[QEL_DATE_TEXT_SIZE + 4];
         memset(text, '#', sizeof text);
-        FormatDateWide(c.t, text);
+        FormatDateInto(c.t, text);
         EXPECT_STREQ(text, c.text);
         EXPECT_EQ(memcmp(text + QEL_DATE_TEXT_SIZE, "####", 4), 0) << "written past the buffer";
     }
+}
+
+// The time zone of the process must not move a date: 23:00 and 01:00 UTC on the first day
+// fall on other days east and west of Greenwich.
+TEST(FormatDateInto, IgnoresTheTimeZone)
+{
+    const char *zones[] = {"TZ=AAA-10", "TZ=BBB+10"};
+    for (const char *zone : zones) {
+        SCOPED_TRACE(zone);
+        _putenv(zone);
+        _tzset();
+        for (int64_t t : {82800, 3600}) {
+            char text[QEL_DATE_TEXT_SIZE];
+            FormatDateInto(t, text);
+            EXPECT_STREQ(text, "1970/01/01") << "at " << t;
+        }
+    }
+    _putenv("TZ=");
+    _tzset();
 }
 
 // ---- status, usage and expiry ----
