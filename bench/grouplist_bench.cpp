@@ -30,7 +30,7 @@
 #include "groups/group_paths.h"
 #include "groups/group_rewrite.h"
 #include "groups/group_store.h"
-#include "groups/groups_busy.h"
+#include "common/busy.h"
 #include "groups/selected_keys.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"

@@ -5,7 +5,7 @@
 #include "common/module.h"
 #include "common/notify.h"
 #include "common/text.h"
-#include "groups/groups_busy.h"
+#include "common/busy.h"
 #include "keysel/keysel.h"
 #include "resources/resource.h"
 
@@ -113,7 +113,7 @@ static void EndGroupDialog(void)
     if (g.OwnerWindow)
         SetFocus(g.OwnerWindow);
     ForgetWindows();  // this ends the message loop
-    ReleaseGroupsBusy();
+    ReleaseBusy(GUARD_KEY_GROUPS);
 }
 
 void CloseGroupDialog(HWND form, bool askToSave)
@@ -179,7 +179,7 @@ LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringL
     (void)spare;  // the key selection dialog's GroupsChanged: left untouched
     if (!settings)
         return QEL_GROUPS_CLOSED;  // no group folder: nothing to list, nowhere to save
-    if (WaitForGroupsBusy(owner) != QEL_OK)
+    if (WaitForBusy(GUARD_KEY_GROUPS, owner) != QEL_OK)
         return QEL_GROUPS_BUSY_CANCELLED;
     GroupDialogState &g = GroupDialog;
     ForgetWindows();

@@ -4,7 +4,7 @@
 #include "common/text.h"
 #include "groups/group_paths.h"
 #include "groups/group_rewrite.h"
-#include "groups/groups_busy.h"
+#include "common/busy.h"
 #include "keysel/keysel.h"
 
 struct FlagContext {
@@ -36,7 +36,7 @@ extern "C" LONG WINAPI FlagKeyMembers(const RecNode *key, const char *status, LO
     (void)spare;
     if (!key || !key->Data || !status || !settings)
         return QEL_FLAG_UNCHANGED;
-    if (WaitForGroupsBusy(NULL) != QEL_OK)
+    if (WaitForBusy(GUARD_KEY_GROUPS, NULL) != QEL_OK)
         return QEL_GROUPS_BUSY_CANCELLED;
     FlagContext flag;
     CopyText(flag.keyId, key->Data, sizeof flag.keyId);  // the key ID the record begins with
@@ -45,6 +45,6 @@ extern "C" LONG WINAPI FlagKeyMembers(const RecNode *key, const char *status, LO
     BuildGroupFilePaths(settings);
     RewriteResult result = RewriteGroupFile(REWRITE_NEEDS_GROUP_FILE, FlagPass, &flag);
     ReportUnflagged(result);
-    ReleaseGroupsBusy();
+    ReleaseBusy(GUARD_KEY_GROUPS);
     return result == REWRITE_DONE ? QEL_FLAG_CHANGED : QEL_FLAG_UNCHANGED;
 }

@@ -10,7 +10,7 @@
 #include "common/fileopen.h"
 #include "groups/group_file.h"
 #include "groups/group_keysel.h"
-#include "keyring/enumerate.h"
+#include "common/busy.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
 #include "resources/resource.h"

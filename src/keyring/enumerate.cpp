@@ -7,33 +7,21 @@
 #include "common/notify.h"
 #include "common/text.h"
 #include "keyring/count.h"
-#include "keyring/enumerate.h"
+#include "common/busy.h"
 #include "keyring/key_texts.h"
 #include "keyring/reader.h"
-
-LONG KeySelBusy;
-
-static const char BusyText[] =
-    "Another task is using the common Key Selection function.\n"
-    "Please finish the current action in that task and press Retry,\n"
-    "or press Cancel to cancel this action.";
-
-LONG WaitForKeySelBusy(HWND owner)
-{
-    return WaitForBusyFlag(&KeySelBusy, owner, BusyText, QEL_KEYSEL_BUSY_CANCELLED);
-}
 
 extern "C" {
 
 LONG WINAPI KeySelOpenKeyRing(HWND window, const char *keyringPath, LONG ringMode)
 {
-    if (WaitForKeySelBusy(window) != QEL_OK)
+    if (WaitForBusy(GUARD_KEY_SELECTION, window) != QEL_OK)
         return QEL_KEYSEL_BUSY_CANCELLED;
     FILE *stream = OpenFileWithRetry(keyringPath, "rb");
     if (!stream) {
         // the path as the caption, CountKeys' the other way round: each as users have always seen it
         QelMessage(window, "Could not open keyring", keyringPath, QEL_MB_ICONERROR);
-        KeySelBusy = 0;
+        ReleaseBusy(GUARD_KEY_SELECTION);
         return QEL_KEYRING_NOT_OPENED;
     }
     AttachKeyringStream(stream);
@@ -81,7 +69,7 @@ LONG WINAPI KeySelCloseKeyRing(HWND window)
 {
     FreeKey();
     CloseKeyringStream();
-    KeySelBusy = 0;
+    ReleaseBusy(GUARD_KEY_SELECTION);
     return 1;
 }
 
@@ -89,7 +77,7 @@ LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char 
                       const DWORD *algorithmList, const char *signerKeyId, LONG skipInvalid,
                       LONG useBusyGuard)
 {
-    if (useBusyGuard && WaitForKeySelBusy(NULL) != QEL_OK)
+    if (useBusyGuard && WaitForBusy(GUARD_KEY_SELECTION, NULL) != QEL_OK)
         return QEL_KEYSEL_BUSY_CANCELLED;
 
     const KeyFilters saved = ReaderState.Filters;
@@ -119,7 +107,7 @@ LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char 
 
     ReaderState.Filters = saved;
     if (useBusyGuard)
-        KeySelBusy = 0;
+        ReleaseBusy(GUARD_KEY_SELECTION);
     return count;
 }
 

@@ -7,7 +7,7 @@
 #include "common/text.h"
 #include "common/dialog_start.h"
 #include "keyring/count.h"
-#include "keyring/enumerate.h"
+#include "common/busy.h"
 #include "keyring/reader.h"
 #include "keysel/key_lines.h"
 #include "resources/resource.h"
@@ -141,7 +141,7 @@ LONG WINAPI KeySel(HWND parent, LONG unused, const char *title, LONG multiSelect
                    QelKeySelResultCallback resultCallback, LONG flags, LONG extraButton,
                    QelKeySelAfterCallback afterCallback)
 {
-    if (WaitForKeySelBusy(parent) != QEL_OK)
+    if (WaitForBusy(GUARD_KEY_SELECTION, parent) != QEL_OK)
         return QEL_KEYSEL_BUSY_CANCELLED;
     OwnerWindow = parent;
     LONG result = CheckArguments(ringMode, keyringList, options, algorithmList, resultCallback);
@@ -150,6 +150,6 @@ LONG WINAPI KeySel(HWND parent, LONG unused, const char *title, LONG multiSelect
                        showDetails, resultCallback, flags, extraButton, afterCallback);
         result = ChooseKeys(parent, multiSelect);
     }
-    KeySelBusy = 0;
+    ReleaseBusy(GUARD_KEY_SELECTION);
     return result;
 }

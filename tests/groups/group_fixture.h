@@ -14,7 +14,7 @@
 #include "groups/group_paths.h"
 #include "groups/group_rewrite.h"
 #include "groups/group_store.h"
-#include "groups/groups_busy.h"
+#include "common/busy.h"
 #include "groups/selected_keys.h"
 #include "group_builder.h"
 #include "msgbox_watcher.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include "group_list_fixture.h"
 #include "groups/group_keysel.h"
-#include "keyring/enumerate.h"
+#include "common/busy.h"
 #include "keyring/reader.h"
 #include "keyring_builder.h"
 #include "keysel/keysel.h"

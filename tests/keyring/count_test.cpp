@@ -3,7 +3,7 @@
 #include <time.h>
 #include "qelw2x_32.h"
 #include "keyring/count.h"
-#include "keyring/enumerate.h"
+#include "common/busy.h"
 #include "iat_patch.h"
 #include "keyring_fixture.h"
 #include "msgbox_watcher.h"

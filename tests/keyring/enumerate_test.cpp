@@ -2,7 +2,7 @@
 // texts, close; and the busy flag that keeps a second walk out while one is open.
 #include <time.h>
 #include "qelw2x_32.h"
-#include "keyring/enumerate.h"
+#include "common/busy.h"
 #include "keyring_fixture.h"
 #include "msgbox_watcher.h"
 
@@ -274,7 +274,7 @@ TEST_F(KeySelTest, AnAnswerOtherThanRetryOrCancelStopsWaiting)
 {
     KeySelBusy = 1;
     MessageBoxWatcher &boxes = Boxes({IDIGNORE});
-    EXPECT_EQ(WaitForKeySelBusy(NULL), QEL_OK);
+    EXPECT_EQ(WaitForBusy(GUARD_KEY_SELECTION, NULL), QEL_OK);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
     EXPECT_EQ(boxes.boxes[0].answer, IDIGNORE);
     EXPECT_EQ(KeySelBusy, 1);
@@ -283,7 +283,7 @@ TEST_F(KeySelTest, AnAnswerOtherThanRetryOrCancelStopsWaiting)
 TEST_F(KeySelTest, WaitingForAFreeFlagTakesItWithoutAPrompt)
 {
     MessageBoxWatcher &boxes = Boxes();
-    EXPECT_EQ(WaitForKeySelBusy(NULL), QEL_OK);
+    EXPECT_EQ(WaitForBusy(GUARD_KEY_SELECTION, NULL), QEL_OK);
     EXPECT_EQ(KeySelBusy, 1);
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
 }

@@ -1,7 +1,7 @@
 #include <stdio.h>
 #include <time.h>
 #include "qelw2x_32.h"
-#include "keyring/enumerate.h"
+#include "common/busy.h"
 #include "keyring_fixture.h"
 
 void ClearReaderState()

@@ -5,7 +5,7 @@
 #include "qelw2x_32.h"
 #include "key_versions.h"
 #include "keyring/count.h"
-#include "keyring/enumerate.h"
+#include "common/busy.h"
 #include "keyring_fixture.h"
 
 namespace {
