@@ -88,6 +88,41 @@ TEST_F(MigrationFaultTest, AFailedConversionIsDoneAgainAtTheNextStart)
     }
 }
 
+// A write that fails ends the copy: the two files are closed and nothing more is written.
+// A copy that wrote on would end the same way under Wine (its runtime fails the close of a
+// stream whose write failed, and the file goes): only the calls show it.
+TEST_F(MigrationFaultTest, NothingIsWrittenAfterAFailedWrite)
+{
+    for (const MigrationCase &c : MigrationCases) {
+        SCOPED_TRACE(c.name);
+        int failedWrites = 0;
+        for (int failAt = 1; failAt <= FAULT_WALK_LIMIT; failAt++) {
+            RemoveSettingsFiles();
+            WriteWindowsFile(c.file, c.text);
+            std::vector<std::string> calls;
+            {
+                WriteFaults faults(QelLibrary(), AllFileWrites, failAt, FAULT_ONCE);
+                ASSERT_TRUE(faults.Missing().empty());
+                SettingsRecord record;
+                EXPECT_EQ(QEL_INI_FILLED, record.Get());
+                if (!faults.Failed())
+                    break;
+                calls = faults.CallNames();
+            }
+            const std::string &failed = calls[failAt - 1];
+            if (failed == "fclose")
+                continue;  // a close that fails writes nothing after it either way
+            failedWrites++;
+            std::vector<std::string> writesAfter;
+            for (size_t i = failAt; i < calls.size(); i++)
+                if (calls[i] != "fclose")
+                    writesAfter.push_back(calls[i]);
+            EXPECT_EQ(writesAfter, std::vector<std::string>()) << "after call " << failAt << " (" << failed << ") failed";
+        }
+        EXPECT_GE(failedWrites, 1);
+    }
+}
+
 // The override file writes its entries into a settings file that is not there yet.
 TEST_F(MigrationFaultTest, AFailedOverrideLeavesNoSettingsFileBehind)
 {

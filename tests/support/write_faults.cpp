@@ -12,12 +12,14 @@ static struct {
     FaultPersistence persistence;
     int calls;
     bool failed;
+    std::vector<std::string> names;  // of the calls counted, in order
 } Count;
 
-// Counts one call; true when this one is to fail.
-static bool NextCallFails()
+// Counts one call of the function named; true when this one is to fail.
+static bool NextCallFails(const char *function)
 {
     Count.calls++;
+    Count.names.push_back(function);
     bool fails = Count.failAt > 0 && (Count.calls == Count.failAt ||
                                       (Count.persistence == FAULT_STAYS && Count.calls > Count.failAt));
     if (fails)
@@ -79,7 +81,7 @@ static void DropBuffered(FILE *f)
 
 static size_t __cdecl FaultFwrite(const void *data, size_t size, size_t n, FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fwrite"))
         return RealFwrite(data, size, n, f);
     size_t written = RealFwrite(data, size, n / 2, f);
     MarkFailed(f);
@@ -88,7 +90,7 @@ static size_t __cdecl FaultFwrite(const void *data, size_t size, size_t n, FILE 
 
 static int __cdecl FaultFputs(const char *text, FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fputs"))
         return RealFputs(text, f);
     RealFwrite(text, 1, strlen(text) / 2, f);
     MarkFailed(f);
@@ -97,7 +99,7 @@ static int __cdecl FaultFputs(const char *text, FILE *f)
 
 static int __cdecl FaultFputc(int c, FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fputc"))
         return RealFputc(c, f);
     MarkFailed(f);
     return EOF;
@@ -105,7 +107,7 @@ static int __cdecl FaultFputc(int c, FILE *f)
 
 static int __cdecl FaultVfprintf(FILE *f, const char *format, va_list args)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("vfprintf"))
         return RealVfprintf(f, format, args);
     MarkFailed(f);
     return -1;
@@ -113,7 +115,7 @@ static int __cdecl FaultVfprintf(FILE *f, const char *format, va_list args)
 
 static int __cdecl FaultFflush(FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fflush"))
         return RealFflush(f);
     DropBuffered(f);
     MarkFailed(f);
@@ -122,7 +124,7 @@ static int __cdecl FaultFflush(FILE *f)
 
 static int __cdecl FaultFclose(FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fclose"))
         return RealFclose(f);
     DropBuffered(f);
     RealFclose(f);  // the handle is released all the same
@@ -138,7 +140,7 @@ static BOOL DiskFull()
 
 static BOOL WINAPI FaultWriteProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
-    return NextCallFails() ? DiskFull() : RealWriteProfile(section, key, value, file);
+    return NextCallFails("WritePrivateProfileStringA") ? DiskFull() : RealWriteProfile(section, key, value, file);
 }
 
 // The first half of the source, written where the copy was to go.
@@ -163,7 +165,7 @@ static void CopyHalf(LPCSTR from, LPCSTR to)
 
 static BOOL WINAPI FaultCopy(LPCSTR from, LPCSTR to, BOOL failIfExists)
 {
-    if (!NextCallFails())
+    if (!NextCallFails("CopyFileA"))
         return RealCopy(from, to, failIfExists);
     if (!failIfExists || GetFileAttributesA(to) == INVALID_FILE_ATTRIBUTES)
         CopyHalf(from, to);
@@ -172,7 +174,7 @@ static BOOL WINAPI FaultCopy(LPCSTR from, LPCSTR to, BOOL failIfExists)
 
 static BOOL WINAPI FaultMove(LPCSTR from, LPCSTR to, DWORD flags)
 {
-    return NextCallFails() ? DiskFull() : RealMove(from, to, flags);
+    return NextCallFails("MoveFileExA") ? DiskFull() : RealMove(from, to, flags);
 }
 
 // ---- the patches -----------------------------------------------------------------------
@@ -206,6 +208,7 @@ WriteFaults::WriteFaults(HMODULE module, const std::vector<std::string> &functio
     Count.persistence = persistence;
     Count.calls = 0;
     Count.failed = false;
+    Count.names.clear();
     for (const std::string &name : functions) {
         bool patched = false;
         for (const auto &f : Faultable) {
@@ -235,6 +238,11 @@ int WriteFaults::Calls() const
 bool WriteFaults::Failed() const
 {
     return Count.failed;
+}
+
+const std::vector<std::string> &WriteFaults::CallNames() const
+{
+    return Count.names;
 }
 
 // ---- the walk --------------------------------------------------------------------------

@@ -42,6 +42,8 @@ public:
     const std::vector<std::string> &Missing() const { return missing_; }
     int Calls() const;    // the counted calls so far
     bool Failed() const;  // whether a call was made to fail
+    // The functions of the counted calls so far, in order: call N is CallNames()[N - 1].
+    const std::vector<std::string> &CallNames() const;
 
 private:
     std::vector<std::unique_ptr<ImportPatch>> patches_;
