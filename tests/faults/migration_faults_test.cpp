@@ -38,7 +38,8 @@ static const std::string ConvertedValues =
 // vqelw40.ini is converted by the same code as vqelw40_32.ini: which of the files is taken
 // is for tests/settings.
 static const MigrationCase MigrationCases[] = {
-    {"the 16-bit file copied", 1, "qelw_16.ini", WithCrLf(Values), WithCrLf(Values)},
+    // its blocks (two of its 900 bytes) and the close of the new file
+    {"the 16-bit file copied", 3, "qelw_16.ini", WithCrLf(Values), WithCrLf(Values)},
     {"the 4.0 32-bit file converted", FILLER_LINES + 5, "vqelw40_32.ini", OldValues, ConvertedValues},
 };
 

@@ -47,7 +47,6 @@ typedef int(__cdecl *FputcFn)(int, FILE *);
 typedef int(__cdecl *VfprintfFn)(FILE *, const char *, va_list);
 typedef int(__cdecl *StreamFn)(FILE *);
 typedef BOOL(WINAPI *WriteProfileFn)(LPCSTR, LPCSTR, LPCSTR, LPCSTR);
-typedef BOOL(WINAPI *CopyFn)(LPCSTR, LPCSTR, BOOL);
 typedef BOOL(WINAPI *MoveFn)(LPCSTR, LPCSTR, DWORD);
 
 static const char Crt[] = "msvcrt.dll", Kernel[] = "KERNEL32.dll";
@@ -58,7 +57,6 @@ static const VfprintfFn RealVfprintf = (VfprintfFn)(void *)Real(Crt, "vfprintf")
 static const StreamFn RealFflush = (StreamFn)(void *)Real(Crt, "fflush");
 static const StreamFn RealFclose = (StreamFn)(void *)Real(Crt, "fclose");
 static const WriteProfileFn RealWriteProfile = (WriteProfileFn)(void *)Real(Kernel, "WritePrivateProfileStringA");
-static const CopyFn RealCopy = (CopyFn)(void *)Real(Kernel, "CopyFileA");
 static const MoveFn RealMove = (MoveFn)(void *)Real(Kernel, "MoveFileExA");
 
 // ---- the failing calls -----------------------------------------------------------------
@@ -143,35 +141,6 @@ static BOOL WINAPI FaultWriteProfile(LPCSTR section, LPCSTR key, LPCSTR value, L
     return NextCallFails("WritePrivateProfileStringA") ? DiskFull() : RealWriteProfile(section, key, value, file);
 }
 
-// The first half of the source, written where the copy was to go.
-static void CopyHalf(LPCSTR from, LPCSTR to)
-{
-    std::string bytes;
-    HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (in == INVALID_HANDLE_VALUE)
-        return;
-    char block[4096];
-    DWORD got;
-    while (ReadFile(in, block, sizeof block, &got, NULL) && got > 0)
-        bytes.append(block, got);
-    CloseHandle(in);
-    HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (out == INVALID_HANDLE_VALUE)
-        return;
-    DWORD wrote;
-    WriteFile(out, bytes.data(), (DWORD)(bytes.size() / 2), &wrote, NULL);
-    CloseHandle(out);
-}
-
-static BOOL WINAPI FaultCopy(LPCSTR from, LPCSTR to, BOOL failIfExists)
-{
-    if (!NextCallFails("CopyFileA"))
-        return RealCopy(from, to, failIfExists);
-    if (!failIfExists || GetFileAttributesA(to) == INVALID_FILE_ATTRIBUTES)
-        CopyHalf(from, to);
-    return DiskFull();
-}
-
 static BOOL WINAPI FaultMove(LPCSTR from, LPCSTR to, DWORD flags)
 {
     return NextCallFails("MoveFileExA") ? DiskFull() : RealMove(from, to, flags);
@@ -190,7 +159,6 @@ static const struct {
     {Crt, "fflush", (void *)&FaultFflush},
     {Crt, "fclose", (void *)&FaultFclose},
     {Kernel, "WritePrivateProfileStringA", (void *)&FaultWriteProfile},
-    {Kernel, "CopyFileA", (void *)&FaultCopy},
     {Kernel, "MoveFileExA", (void *)&FaultMove},
 };
 
