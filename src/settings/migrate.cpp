@@ -49,7 +49,6 @@ static bool FileExists(const char *path)
 // is and the older settings are never converted again, so the next start must find none.
 static void RemoveUnfinishedFile(const char *path)
 {
-    SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);  // a copy takes a read-only attribute along
     DeleteFileA(path);
 }
 
@@ -112,17 +111,51 @@ const char *ApplyOverrideFile(void)
 
 // ---- the older settings files ----------------------------------------------------------
 
-// The 16-bit settings file is copied as it is; only a read-only attribute is not kept,
-// since the settings file must take what the user saves.
+// The 16-bit settings file is copied byte for byte. Both files are opened as every file is
+// (a file another task holds brings the retry prompt; Cancel makes no settings file), and the
+// new one only after the old one, so that an old file that cannot be read leaves none.
+enum { COPY_BLOCK_SIZE = 512 };  // the step of the copy: the streams buffer the bytes themselves
+
+// false when a read or a write failed.
+static bool CopyStream(FILE *from, FILE *to)
+{
+    char block[COPY_BLOCK_SIZE];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, from)) > 0)
+        if (fwrite(block, 1, got, to) != got)
+            return false;
+    return !ferror(from);
+}
+
+// The old file's attributes go along, all but read-only: the settings file must take what
+// the user saves. (No attributes at all are asked for as normal: 0 would change nothing.)
+static void CarryAttributes(const char *oldPath, const char *newPath)
+{
+    DWORD attributes = GetFileAttributesA(oldPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    attributes &= ~(DWORD)FILE_ATTRIBUTE_READONLY;
+    SetFileAttributesA(newPath, attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+}
+
 static void CopyOldSettingsFile(const char *oldPath, const char *newPath)
 {
-    if (!CopyFileA(oldPath, newPath, FALSE)) {
-        RemoveUnfinishedFile(newPath);  // a copy cut short may be left behind
+    FILE *oldFile = OpenFileWithRetry(oldPath, "rb");
+    if (!oldFile)
+        return;
+    FILE *newFile = OpenFileWithRetry(newPath, "wb");
+    if (!newFile) {
+        fclose(oldFile);
         return;
     }
-    DWORD attributes = GetFileAttributesA(newPath);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        SetFileAttributesA(newPath, attributes & ~(DWORD)FILE_ATTRIBUTE_READONLY);
+    bool copied = CopyStream(oldFile, newFile);
+    fclose(oldFile);
+    // the close writes what is still buffered: it fails as a write does
+    if (fclose(newFile) != 0 || !copied) {
+        RemoveUnfinishedFile(newPath);
+        return;
+    }
+    CarryAttributes(oldPath, newPath);
 }
 
 void MigrateOldSettings(void)

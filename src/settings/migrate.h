@@ -13,8 +13,8 @@
 // before made is removed.
 const char *ApplyOverrideFile(void);
 
-// When QELW_32.INI does not exist: copies qelw_16.ini, or else converts vqelw40_32.ini or
-// else vqelw40.ini. A copy that failed is removed.
+// When QELW_32.INI does not exist: copies qelw_16.ini byte for byte, or else converts
+// vqelw40_32.ini or else vqelw40.ini. A copy that failed is removed.
 void MigrateOldSettings(void);
 
 // Copies an older settings file line by line with its section headers renamed. false when

@@ -146,7 +146,9 @@ TEST_F(RecListTest, EveryAdditionLeavesTheTreeWithinTheBound)
 
 // A key without its terminator may find a record that merely begins with it. Of several such
 // records it finds the one added first, as a tree grown without rebuilds gave, and it goes
-// on finding that one after the rebuilds have moved the records around.
+// on finding that one after the rebuilds have moved the records around. Records added beside
+// the tree (AddRecAtHead, AddRecAtTail) that begin like the names, and stand before them on
+// the chain, are never found.
 struct PrefixCase {
     const char *name;
     std::vector<std::string> records;  // added with FindAddTail, in this order
@@ -187,6 +189,11 @@ TEST_F(RecListTest, AKeyFindsTheEarliestRecordThatBeginsWithItBeforeAndAfterRebu
             if (r == QEL_LIST_APPENDED)
                 added.push_back(node);
         };
+        for (const std::string &record : c.records) {
+            std::string head = record + "+head", tail = record + "+tail";
+            ASSERT_EQ(AddRecAtHead(&list, head.data(), (LONG)head.size()), QEL_LIST_ADDED);
+            ASSERT_EQ(AddRecAtTail(&list, tail.data(), (LONG)tail.size()), QEL_LIST_ADDED);
+        }
         for (const std::string &record : c.records)
             add(record);
         // every start of every record, as a key without terminator (the empty key too)

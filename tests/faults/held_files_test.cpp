@@ -90,6 +90,8 @@ TEST_F(HeldFilesTest, GroupFileAndTemporaryFile)
     CheckHeldOpens(rows);
 }
 
+// The settings file that the migration makes is never held here: a held file is a file that
+// exists, and then nothing is migrated.
 TEST_F(HeldFilesTest, SettingsMigration)
 {
     const std::string settingsFile = WindowsFile("QELW_32.INI");
@@ -107,8 +109,11 @@ TEST_F(HeldFilesTest, SettingsMigration)
     };
     static const char Old[] = "[VQEL]\nCertDepth=7\n[VQELW]\nMinLength=13\n";
     static const char Override[] = "[QEL]\nCertDepth=7\n[QELW]\nMinLength=13\n";
+    static const char Old16[] = "[QEL]\r\nCertDepth=7\r\n[QELW]\r\nMinLength=13\r\n";
     const char *defaults = "1 CertDepth=4 MinLength=8";  // no settings file is made
     std::vector<HeldOpen> rows = {
+        {"the 16-bit settings file", WindowsFile("qelw_16.ini"), false, 0, from("qelw_16.ini", Old16), start,
+         defaults, {}, {settingsFile, WindowsFile("qelw_16.ini")}},
         {"the override file", WindowsFile("beqel.ini"), false, HELD_BY_WRITER, from("beqel.ini", Override),
          start, defaults, {}, {settingsFile, WindowsFile("beqel.ini")}},
         {"the 4.0 32-bit settings file", WindowsFile("vqelw40_32.ini"), false, 0, from("vqelw40_32.ini", Old),
@@ -130,40 +135,4 @@ TEST_F(HeldFilesTest, AnalysedFiles)
          [&] { return std::to_string(IsTextFile(path.c_str())); }, "0", {}, {path}},
     };
     CheckHeldOpens(rows);
-}
-
-// The 16-bit settings file is copied by the system, not opened by the library: another
-// task holding it brings no prompt. A writer that shares nothing stops the copy, and no
-// settings file is made, so the next start, once the other task let go, copies it; one
-// that shares everything lets it be copied at once.
-TEST_F(HeldFilesTest, The16BitSettingsFileIsCopiedOnceFree)
-{
-    static const char Old16[] = "[QEL]\r\nCertDepth=7\r\n[QELW]\r\nMinLength=13\r\n";
-    const struct {
-        const char *name;
-        FileHolder::Sharing sharing;
-        bool copiedWhileHeld;
-    } cases[] = {
-        {"a writer", FileHolder::ShareNothing, false},
-        {"a writer that shares everything", FileHolder::ShareAll, true},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        RemoveSettingsFiles();
-        WriteWindowsFile("qelw_16.ini", Old16);
-        {
-            FileHolder holder(WindowsFile("qelw_16.ini"), FileHolder::Writing, c.sharing);
-            ASSERT_TRUE(holder.Holding());
-            MessageBoxWatcher boxes;
-            SettingsRecord record;
-            EXPECT_EQ(record.Get(), QEL_INI_FILLED);
-            EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
-            EXPECT_EQ(ReadWindowsFile("QELW_32.INI"), c.copiedWhileHeld ? Old16 : "");
-            EXPECT_EQ(WindowsFileExists("QELW_32.INI"), c.copiedWhileHeld);
-        }
-        SettingsRecord next;
-        EXPECT_EQ(next.Get(), QEL_INI_FILLED);
-        EXPECT_EQ(ReadWindowsFile("QELW_32.INI"), Old16);
-        EXPECT_EQ(next.engine.CertDepth, 7);
-    }
 }

@@ -38,7 +38,8 @@ static const std::string ConvertedValues =
 // vqelw40.ini is converted by the same code as vqelw40_32.ini: which of the files is taken
 // is for tests/settings.
 static const MigrationCase MigrationCases[] = {
-    {"the 16-bit file copied", 1, "qelw_16.ini", WithCrLf(Values), WithCrLf(Values)},
+    // its blocks (two of its 900 bytes) and the close of the new file
+    {"the 16-bit file copied", 3, "qelw_16.ini", WithCrLf(Values), WithCrLf(Values)},
     {"the 4.0 32-bit file converted", FILLER_LINES + 5, "vqelw40_32.ini", OldValues, ConvertedValues},
 };
 
@@ -85,6 +86,41 @@ TEST_F(MigrationFaultTest, AFailedConversionIsDoneAgainAtTheNextStart)
             EXPECT_GE(points, c.leastPoints);
             PrintWalk(c.name, persistence, points);
         }
+    }
+}
+
+// A write that fails ends the copy: the two files are closed and nothing more is written.
+// A copy that wrote on would end the same way under Wine (its runtime fails the close of a
+// stream whose write failed, and the file goes): only the calls show it.
+TEST_F(MigrationFaultTest, NothingIsWrittenAfterAFailedWrite)
+{
+    for (const MigrationCase &c : MigrationCases) {
+        SCOPED_TRACE(c.name);
+        int failedWrites = 0;
+        for (int failAt = 1; failAt <= FAULT_WALK_LIMIT; failAt++) {
+            RemoveSettingsFiles();
+            WriteWindowsFile(c.file, c.text);
+            std::vector<std::string> calls;
+            {
+                WriteFaults faults(QelLibrary(), AllFileWrites, failAt, FAULT_ONCE);
+                ASSERT_TRUE(faults.Missing().empty());
+                SettingsRecord record;
+                EXPECT_EQ(QEL_INI_FILLED, record.Get());
+                if (!faults.Failed())
+                    break;
+                calls = faults.CallNames();
+            }
+            const std::string &failed = calls[failAt - 1];
+            if (failed == "fclose")
+                continue;  // a close that fails writes nothing after it either way
+            failedWrites++;
+            std::vector<std::string> writesAfter;
+            for (size_t i = failAt; i < calls.size(); i++)
+                if (calls[i] != "fclose")
+                    writesAfter.push_back(calls[i]);
+            EXPECT_EQ(writesAfter, std::vector<std::string>()) << "after call " << failAt << " (" << failed << ") failed";
+        }
+        EXPECT_GE(failedWrites, 1);
     }
 }
 

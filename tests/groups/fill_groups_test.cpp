@@ -293,17 +293,29 @@ TEST_F(FillGroupsTest, AShownListDrawsOnceAfterTheFill)
     EXPECT_FALSE(IsWindowVisible(shortList));
 }
 
-// A list that refuses a line ends the group lines in both, which keep the same lines.
-TEST_F(FillGroupsTest, AFullListEndsTheGroupLinesInBoth)
+// A list that refuses a line ends the group lines in both, which keep the same lines: also
+// one that would take the lines after it (the groups after a gap would stand for others).
+TEST_F(FillGroupsTest, ARefusedLineEndsTheGroupLinesInBoth)
 {
     WriteGroupFile(gb::GroupFile().Header("A").Header("B").Header("C").Header("D"));
-    for (int full : {0, 1}) {
-        SCOPED_TRACE(full ? "the short list full" : "the details list full");
+    static const struct {
+        const char *name;
+        int refusing;  // the list
+        bool once;     // only the third line is refused
+    } cases[] = {
+        {"the details list full", 0, false},
+        {"the short list full", 1, false},
+        {"the details list refusing one line", 0, true},
+        {"the short list refusing one line", 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         Empty();
         {
             ListWatch watch(details, shortList);
             ASSERT_TRUE(watch.ok());
-            watch.lists[full].refuseFrom = 3;
+            watch.lists[c.refusing].refuseFrom = 3;
+            watch.lists[c.refusing].refuseOnce = c.once;
             EXPECT_EQ(Fill(), QEL_GROUPS_LISTED);
         }
         EXPECT_EQ(Read(), GroupLines({{"A", false}, {"B", false}}));

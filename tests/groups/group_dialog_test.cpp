@@ -87,34 +87,50 @@ TEST_F(GroupDialogTest, StartShowsOneFormOfTwoFilled)
 }
 
 // The dialog borrows the key reader's selection settings: its lists follow the call's ring
-// mode and algorithms, and afterwards a key list is filled as it was before. Here the
-// reader was last left on secret keys of every algorithm (by a key enumeration); the dialog
-// lists public keys of algorithm 1 only.
+// mode and algorithms, and afterwards a key list is filled as it was before. The chain holds
+// public keys of algorithms 1 and 2 and a secret key of algorithm 2; the reader was last left
+// (by a key enumeration) on the other kind of key, of every algorithm.
 TEST_F(GroupDialogTest, SelectionSettingsBorrowedAndGivenBack)
 {
     kb::Keyring secret;
     secret.SimpleKey(kb::MakeKey(0xDA7E0004, kb::SECRET_KEY, 2), {"Dave"});
     std::string secretPath = rings.Save(secret);
-    ASSERT_EQ(KeySelOpenKeyRing(NULL, secretPath.c_str(), QEL_RING_SECRET), QEL_OK);
-    KeySelCloseKeyRing(NULL);
+    const ExpectedKey dave = {"0xDA7E0004", 1024, UtcDate(0x30000000), "e ", "   ", "Never", {"Dave"}};
+    const struct {
+        const char *name;
+        LONG leftOn;                      // the ring mode of the enumeration before
+        LONG ringMode;
+        std::vector<DWORD> algorithms;
+        std::vector<ExpectedLines> listed, after;
+    } cases[] = {
+        {"public keys of algorithm 1", QEL_RING_SECRET, QEL_RING_PUBLIC, {1, 0},
+         {KeyLines(Alice()), KeyLines(Carol())}, {KeyLines(dave)}},
+        {"secret keys", QEL_RING_PUBLIC, QEL_RING_SECRET, {1, 2, 3, 0},
+         {KeyLines(dave)}, {KeyLines(Alice()), KeyLines(Bob()), KeyLines(Carol())}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(KeySelOpenKeyRing(NULL, c.leftOn == QEL_RING_SECRET ? secretPath.c_str() : path.c_str(), c.leftOn),
+                  QEL_OK);
+        KeySelCloseKeyRing(NULL);
 
-    GroupDialogCall call = Call();
-    call.chain.paths.push_back(secretPath);
-    call.algorithms = {1, 0};
-    call.searchText = "nobody";  // the dialog's own search starts empty all the same
-    ExpectedLines inDialog;
-    Run(call, [&](ModelessDriver &d) {
-        inDialog = ListsOf(d, IDC_GROUPS_UPPER);
-        Click(Shown(d), IDOK);
-    });
-    EXPECT_EQ(Difference(Join({KeyLines(Alice()), KeyLines(Carol())}).details, inDialog.details), "");
+        GroupDialogCall call = Call();
+        call.chain.paths.push_back(secretPath);
+        call.ringMode = c.ringMode;
+        call.algorithms = c.algorithms;
+        call.searchText = "nobody";  // the dialog's own search starts empty all the same
+        ExpectedLines inDialog;
+        Run(call, [&](ModelessDriver &d) {
+            inDialog = ListsOf(d, IDC_GROUPS_UPPER);
+            Click(Shown(d), IDOK);
+        });
+        EXPECT_EQ(Difference(Join(c.listed).details, inDialog.details), "") << "in the dialog";
 
-    ListBoxes lists;
-    Chain both;
-    both.paths = {path, secretPath};
-    EXPECT_EQ(FillListBoxWithKeys(lists.owner, lists.details, lists.shortList, both.First(), ""), QEL_KEYS_LISTED);
-    ExpectedKey dave = {"0xDA7E0004", 1024, UtcDate(0x30000000), "e ", "   ", "Never", {"Dave"}};
-    EXPECT_EQ(Difference(KeyLines(dave).details, Lines(lists.details)), "") << "secret keys of every algorithm, as before";
+        ListBoxes lists;
+        EXPECT_EQ(FillListBoxWithKeys(lists.owner, lists.details, lists.shortList, call.chain.First(), ""),
+                  QEL_KEYS_LISTED);
+        EXPECT_EQ(Difference(Join(c.after).details, Lines(lists.details)), "") << "after: the keys of before";
+    }
 }
 
 // While the dialog is open a second StartKeyGroups, or FlagKeyMembers, brings up the busy

@@ -119,7 +119,7 @@ LRESULT WINAPI ListWatch::Watch(HWND window, UINT message, WPARAM wParam, LPARAM
             seen.holds += wParam == FALSE;
         } else if (message == LB_ADDSTRING) {
             seen.adds++;
-            if (seen.refuseFrom && seen.adds >= seen.refuseFrom)
+            if (seen.refuseFrom && (seen.refuseOnce ? seen.adds == seen.refuseFrom : seen.adds >= seen.refuseFrom))
                 return LB_ERRSPACE;
             seen.addedWhileDrawing += seen.drawing;
         }

@@ -30,7 +30,7 @@ extern const char OldKeysText[], OldKeysCaption[];
 // Watches what the library sends to two lists through its SendMessageA import (the library is
 // linked into the test program): how many lines went in while each list was drawing, and
 // whether it draws at the end. A list can be made to refuse lines (LB_ERRSPACE) from its
-// n-th one on. One at a time.
+// n-th one on, or its n-th one only. One at a time.
 class ListWatch {
 public:
     ListWatch(HWND first, HWND second);
@@ -45,6 +45,7 @@ public:
         int addedWhileDrawing = 0;
         int holds = 0;           // WM_SETREDRAW FALSE
         int refuseFrom = 0;      // 0: never; n: the n-th LB_ADDSTRING and every later one
+        bool refuseOnce = false; // only the n-th: a list that takes lines again after
         int adds = 0;
     };
     Seen lists[2];

@@ -3,6 +3,7 @@
 #include <time.h>
 #include "qelw2x_32.h"
 #include "common/busy.h"
+#include "iat_patch.h"
 #include "keyring_fixture.h"
 #include "msgbox_watcher.h"
 
@@ -186,6 +187,65 @@ TEST_F(KeySelTest, StatusExpiryAndUsageFollowTheClock)
         EXPECT_EQ(std::string(line.usage, QEL_USAGE_TEXT_SIZE), std::string(c.usage, QEL_USAGE_TEXT_SIZE));
     }
     EXPECT_TRUE(boxes.boxes.empty()) << boxes.Summary();
+}
+
+// Stands in for the system clock in this program's imports (the library's code is linked
+// into it): the time is the test's, and every move of it moves the tick count on too, as the
+// system's would, so a main program running for days can be played in a moment.
+class ClockStandIn {
+public:
+    ClockStandIn()
+        : tick_(GetModuleHandleA(NULL), "KERNEL32.dll", "GetTickCount", (void *)&FakeTickCount),
+          time_(GetModuleHandleA(NULL), "KERNEL32.dll", "GetSystemTimeAsFileTime", (void *)&FakeSystemTime)
+    {
+    }
+    bool Patched() const { return tick_.ok() && time_.ok(); }
+    // Seconds since 1970; the tick count moves on by a tick of the system's.
+    void Set(int64_t now)
+    {
+        Now = now;
+        Tick += SYSTEM_TICK_MS;
+    }
+
+private:
+    enum { SYSTEM_TICK_MS = 16 };
+    static DWORD WINAPI FakeTickCount() { return Tick; }
+    static void WINAPI FakeSystemTime(FILETIME *ft)
+    {
+        uint64_t ticks = (uint64_t)(Now + 11644473600LL) * 10000000u;  // 100 ns ticks since 1601
+        ft->dwLowDateTime = (DWORD)ticks;
+        ft->dwHighDateTime = (DWORD)(ticks >> 32);
+    }
+    static int64_t Now;
+    static DWORD Tick;
+    ImportPatch tick_, time_;
+};
+int64_t ClockStandIn::Now;
+DWORD ClockStandIn::Tick;
+
+// A main program keeps running while a key's days run out: each walk marks the key as of
+// the time it runs, not as of the first walk.
+TEST_F(KeySelTest, EachWalkMarksTheKeyAsOfItsOwnTime)
+{
+    const int64_t created = 0x30000000;
+    Keyring ring;
+    ring.Key(MakeKey(0x1000, kb::PUBLIC_KEY, 1, (uint32_t)created, 30)).UserId("thirty days");
+    std::string path = Save(ring);
+    const struct {
+        int64_t age;  // seconds since the key was made
+        const char *status;
+    } walks[] = {{10 * DAY, " 20"}, {20 * DAY, " 10"}, {31 * DAY, "exp"}};
+    ClockStandIn clock;
+    ASSERT_TRUE(clock.Patched());
+    for (const auto &w : walks) {
+        SCOPED_TRACE("day " + std::to_string(w.age / DAY));
+        clock.Set(created + w.age);
+        ASSERT_EQ(KeySelOpenKeyRing(NULL, path.c_str(), QEL_RING_BOTH), QEL_OK);
+        KeyLine line;
+        EXPECT_EQ(line.Next(), QEL_OK);
+        EXPECT_STREQ(line.status, w.status);
+        KeySelCloseKeyRing(NULL);
+    }
 }
 
 TEST_F(KeySelTest, MissingKeyringIsReportedAndLeavesTheFlagClear)

@@ -75,8 +75,45 @@ bool StyledVisible(HWND window)
     return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+// The WM_SETREDRAW words each of a pair's lists is sent, in order, by subclassing them. On
+// Windows WM_SETREDRAW TRUE gives a list the visible style; Wine's list box takes no style
+// from it, so there a hidden list that was sent it would still look hidden: the words show it.
+class RedrawLog {
+public:
+    explicit RedrawLog(const ListPair &pair) : pair_(pair)
+    {
+        Active = this;
+        for (int f = 0; f < FORM_COUNT; f++)
+            proc_[f] = (WNDPROC)SetWindowLongPtrA(pair_.list[f], GWLP_WNDPROC, (LONG_PTR)&Record);
+    }
+    ~RedrawLog()
+    {
+        for (int f = 0; f < FORM_COUNT; f++)
+            SetWindowLongPtrA(pair_.list[f], GWLP_WNDPROC, (LONG_PTR)proc_[f]);
+        Active = NULL;
+    }
+    RedrawLog(const RedrawLog &) = delete;
+    RedrawLog &operator=(const RedrawLog &) = delete;
+
+    std::vector<bool> words[FORM_COUNT];  // true: redraw on
+
+private:
+    static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        int f = window == Active->pair_.list[FORM_DETAILS] ? FORM_DETAILS : FORM_SHORT;
+        if (message == WM_SETREDRAW)
+            Active->words[f].push_back(wParam != FALSE);
+        return CallWindowProcA(Active->proc_[f], window, message, wParam, lParam);
+    }
+    static RedrawLog *Active;
+    ListPair pair_;
+    WNDPROC proc_[FORM_COUNT];
+};
+RedrawLog *RedrawLog::Active;
+
 // A fill adds lines into a dialog's lists before the dialog is shown: those with a visible
-// style are held there too; a list without one stays hidden after the hold.
+// style are held there too; a list without one stays hidden after the hold, and is never
+// told to draw.
 TEST_F(ListPairTest, HoldStillsVisibleStyledListsAndShowsNoHiddenOne)
 {
     struct Case {
@@ -90,6 +127,7 @@ TEST_F(ListPairTest, HoldStillsVisibleStyledListsAndShowsNoHiddenOne)
         for (HWND list : Pair().list)
             SendMessageA(list, LB_SETHORIZONTALEXTENT, 900, 0);
 
+        RedrawLog redraws(Pair());
         ListHold hold = HoldListPair(Pair());
         EXPECT_TRUE(hold.redrawHeld[FORM_DETAILS]) << "the visible-styled details list";
         EXPECT_FALSE(hold.redrawHeld[FORM_SHORT]) << "the hidden short list";
@@ -99,6 +137,8 @@ TEST_F(ListPairTest, HoldStillsVisibleStyledListsAndShowsNoHiddenOne)
 
         EXPECT_TRUE(StyledVisible(lists.details));
         EXPECT_FALSE(StyledVisible(lists.shortList)) << "the hidden list was shown";
+        EXPECT_EQ(redraws.words[FORM_DETAILS], std::vector<bool>({false, true})) << "the details list: held, then drawing";
+        EXPECT_EQ(redraws.words[FORM_SHORT], std::vector<bool>()) << "the hidden list was told to draw";
         EXPECT_EQ(IsWindowVisible(lists.details) != FALSE, c.ownerShown);
         for (HWND list : Pair().list)
             EXPECT_EQ(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0), 900) << "scroll width put back";

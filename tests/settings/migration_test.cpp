@@ -1,6 +1,7 @@
 // Which file makes the settings file, and where the files are looked for: the override
 // file first, then the first older settings file found when there is still no settings
 // file, all in the Windows directory.
+#include <stdio.h>
 #include <string.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -16,8 +17,9 @@ static const char OverrideFile[] = "beqel.ini";
 // ---- the first file found --------------------------------------------------------------
 
 // A [vqel] header in the copied file shows that it was not converted; the bare newline
-// after a CR LF, that it was copied byte for byte.
-static const char Old16[] = "[vqel]\r\nMyName=From 16\r\nOdd=lf\n";
+// after a CR LF and the end-of-file mark of old editors (0x1A, where a text-mode read
+// stops), that it was copied byte for byte.
+static const char Old16[] = "[vqel]\r\nMyName=From 16\r\nOdd=lf\n\x1a";
 static const char Old40For32[] = "[VQEL]\nMyName=From 40_32\n";
 static const char Old40[] = "[vqelw]\nEditor=from40.exe\n";
 
@@ -99,30 +101,30 @@ TEST_F(MigrateTest, OverrideThatWritesNothingLeavesMigrationToHappen)
 // ---- the Windows directory -------------------------------------------------------------
 
 // Stands in for GetWindowsDirectoryA in this program's imports (the library's code is
-// linked into it) and records the files CopyFileA is given.
+// linked into it) and records the files the library opens, with their modes.
 class WindowsDirStandIn {
 public:
     // reported: the length the call returns instead of the text's own (0: its own)
     explicit WindowsDirStandIn(const std::string &dir, UINT reported = 0)
         : get_(GetModuleHandleA(NULL), "KERNEL32.dll", "GetWindowsDirectoryA",
                (void *)&FakeGetWindowsDirectory),
-          copy_(GetModuleHandleA(NULL), "KERNEL32.dll", "CopyFileA", (void *)&RecordCopyFile)
+          open_(GetModuleHandleA(NULL), "msvcrt.dll", "_fsopen", (void *)&RecordOpen)
     {
         Dir = dir;
         Reported = reported;
-        Copies.clear();
-        RealCopy = (CopyFn)copy_.original();
+        Opens.clear();
+        RealOpen = (OpenFn)open_.original();
     }
 
-    bool Patched() const { return get_.ok() && copy_.ok(); }
+    bool Patched() const { return get_.ok() && open_.ok(); }
 
     static std::string Dir;  // empty: the call fails
     static UINT Reported;
-    static std::vector<std::string> Copies;
+    static std::vector<std::string> Opens;  // "path mode"
 
 private:
-    typedef BOOL(WINAPI *CopyFn)(LPCSTR, LPCSTR, BOOL);
-    static CopyFn RealCopy;
+    typedef FILE *(__cdecl *OpenFn)(const char *, const char *, int);
+    static OpenFn RealOpen;
 
     static UINT WINAPI FakeGetWindowsDirectory(LPSTR buffer, UINT size)
     {
@@ -131,19 +133,19 @@ private:
         memcpy(buffer, Dir.c_str(), Dir.size() + 1);
         return Reported ? Reported : (UINT)Dir.size();
     }
-    static BOOL WINAPI RecordCopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists)
+    static FILE *__cdecl RecordOpen(const char *path, const char *mode, int share)
     {
-        Copies.push_back(std::string(from) + " -> " + to);
-        return RealCopy(from, to, failIfExists);
+        Opens.push_back(std::string(path) + " " + mode);
+        return RealOpen(path, mode, share);
     }
 
-    ImportPatch get_, copy_;
+    ImportPatch get_, open_;
 };
 
 std::string WindowsDirStandIn::Dir;
 UINT WindowsDirStandIn::Reported;
-std::vector<std::string> WindowsDirStandIn::Copies;
-WindowsDirStandIn::CopyFn WindowsDirStandIn::RealCopy;
+std::vector<std::string> WindowsDirStandIn::Opens;
+WindowsDirStandIn::OpenFn WindowsDirStandIn::RealOpen;
 
 TEST_F(MigrateTest, NoWindowsDirectoryDoesNothing)
 {
@@ -165,7 +167,7 @@ TEST_F(MigrateTest, NoWindowsDirectoryDoesNothing)
         ASSERT_TRUE(standIn.Patched());
         ApplyOverrideFile();
         MigrateOldSettings();
-        EXPECT_TRUE(WindowsDirStandIn::Copies.empty());
+        EXPECT_EQ(WindowsDirStandIn::Opens, std::vector<std::string>());
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(dir.File(SettingsFile).c_str()));
 }
@@ -181,9 +183,8 @@ TEST_F(MigrateTest, FilesAreNamedInTheWindowsDirectoryWithOneBackslash)
             WindowsDirStandIn standIn(given);
             ASSERT_TRUE(standIn.Patched());
             MigrateOldSettings();
-            ASSERT_EQ(1u, WindowsDirStandIn::Copies.size());
-            EXPECT_EQ(dir.File("qelw_16.ini") + " -> " + dir.File(SettingsFile),
-                      WindowsDirStandIn::Copies[0]);
+            EXPECT_EQ(WindowsDirStandIn::Opens,
+                      std::vector<std::string>({dir.File("qelw_16.ini") + " rb", dir.File(SettingsFile) + " wb"}));
         }
         EXPECT_EQ("[QEL]\nArmor=off\n", ReadWholeFile(dir.File(SettingsFile)));
     }

@@ -92,13 +92,15 @@ TEST_F(MigrateTest, ConvertedSettingsAreRead)
     EXPECT_STREQ("vi.exe", record.strings.Editor);
 }
 
+// The copy takes the 16-bit file's attributes along, all but read-only.
 TEST_F(MigrateTest, ReadOnlyOldFileGivesAWritableSettingsFile)
 {
     WriteWindowsFile("qelw_16.ini", "[QEL]\nArmor=off\n");
-    SetWindowsFileAttributes("qelw_16.ini", FILE_ATTRIBUTE_READONLY);
+    SetWindowsFileAttributes("qelw_16.ini", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     MigrateOldSettings();
     EXPECT_EQ("[QEL]\nArmor=off\n", ReadWindowsFile(SettingsFile));
     EXPECT_FALSE(WindowsFileAttributes(SettingsFile) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(WindowsFileAttributes(SettingsFile) & FILE_ATTRIBUTE_HIDDEN) << "the other attributes go along";
     EXPECT_TRUE(WindowsFileAttributes("qelw_16.ini") & FILE_ATTRIBUTE_READONLY);
 
     // the user's settings can be saved

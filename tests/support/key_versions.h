@@ -161,6 +161,14 @@ inline std::vector<VersionCase> VersionCases()
     ring.Packet(kb::PUBLIC_KEY, {}).UserId("of an empty key");
     ReadKey(ring, 0x30000001, "after");
     cases.push_back({"a key packet with an empty body", ring, {{0x30000001, "after"}}, {}, QEL_END_OF_KEYRING});
+
+    // nor is the next packet's tag byte its version: a tag byte of 2 (the older form without its
+    // top bit: type 0, a four-byte length) would read as version 2; the packet goes with the key
+    ring = kb::Keyring();
+    ring.Packet(kb::PUBLIC_KEY, {}).Raw({0x02, 0x00, 0x00, 0x00, 0x01, 0x01});
+    ReadKey(ring, 0x30000001, "after");
+    cases.push_back({"a key packet with an empty body before a tag byte of 2", ring, {{0x30000001, "after"}}, {},
+                     QEL_END_OF_KEYRING});
     return cases;
 }
 

@@ -12,12 +12,14 @@ static struct {
     FaultPersistence persistence;
     int calls;
     bool failed;
+    std::vector<std::string> names;  // of the calls counted, in order
 } Count;
 
-// Counts one call; true when this one is to fail.
-static bool NextCallFails()
+// Counts one call of the function named; true when this one is to fail.
+static bool NextCallFails(const char *function)
 {
     Count.calls++;
+    Count.names.push_back(function);
     bool fails = Count.failAt > 0 && (Count.calls == Count.failAt ||
                                       (Count.persistence == FAULT_STAYS && Count.calls > Count.failAt));
     if (fails)
@@ -45,7 +47,6 @@ typedef int(__cdecl *FputcFn)(int, FILE *);
 typedef int(__cdecl *VfprintfFn)(FILE *, const char *, va_list);
 typedef int(__cdecl *StreamFn)(FILE *);
 typedef BOOL(WINAPI *WriteProfileFn)(LPCSTR, LPCSTR, LPCSTR, LPCSTR);
-typedef BOOL(WINAPI *CopyFn)(LPCSTR, LPCSTR, BOOL);
 typedef BOOL(WINAPI *MoveFn)(LPCSTR, LPCSTR, DWORD);
 
 static const char Crt[] = "msvcrt.dll", Kernel[] = "KERNEL32.dll";
@@ -56,7 +57,6 @@ static const VfprintfFn RealVfprintf = (VfprintfFn)(void *)Real(Crt, "vfprintf")
 static const StreamFn RealFflush = (StreamFn)(void *)Real(Crt, "fflush");
 static const StreamFn RealFclose = (StreamFn)(void *)Real(Crt, "fclose");
 static const WriteProfileFn RealWriteProfile = (WriteProfileFn)(void *)Real(Kernel, "WritePrivateProfileStringA");
-static const CopyFn RealCopy = (CopyFn)(void *)Real(Kernel, "CopyFileA");
 static const MoveFn RealMove = (MoveFn)(void *)Real(Kernel, "MoveFileExA");
 
 // ---- the failing calls -----------------------------------------------------------------
@@ -79,7 +79,7 @@ static void DropBuffered(FILE *f)
 
 static size_t __cdecl FaultFwrite(const void *data, size_t size, size_t n, FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fwrite"))
         return RealFwrite(data, size, n, f);
     size_t written = RealFwrite(data, size, n / 2, f);
     MarkFailed(f);
@@ -88,7 +88,7 @@ static size_t __cdecl FaultFwrite(const void *data, size_t size, size_t n, FILE 
 
 static int __cdecl FaultFputs(const char *text, FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fputs"))
         return RealFputs(text, f);
     RealFwrite(text, 1, strlen(text) / 2, f);
     MarkFailed(f);
@@ -97,7 +97,7 @@ static int __cdecl FaultFputs(const char *text, FILE *f)
 
 static int __cdecl FaultFputc(int c, FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fputc"))
         return RealFputc(c, f);
     MarkFailed(f);
     return EOF;
@@ -105,7 +105,7 @@ static int __cdecl FaultFputc(int c, FILE *f)
 
 static int __cdecl FaultVfprintf(FILE *f, const char *format, va_list args)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("vfprintf"))
         return RealVfprintf(f, format, args);
     MarkFailed(f);
     return -1;
@@ -113,7 +113,7 @@ static int __cdecl FaultVfprintf(FILE *f, const char *format, va_list args)
 
 static int __cdecl FaultFflush(FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fflush"))
         return RealFflush(f);
     DropBuffered(f);
     MarkFailed(f);
@@ -122,7 +122,7 @@ static int __cdecl FaultFflush(FILE *f)
 
 static int __cdecl FaultFclose(FILE *f)
 {
-    if (!Counted(f) || !NextCallFails())
+    if (!Counted(f) || !NextCallFails("fclose"))
         return RealFclose(f);
     DropBuffered(f);
     RealFclose(f);  // the handle is released all the same
@@ -138,41 +138,12 @@ static BOOL DiskFull()
 
 static BOOL WINAPI FaultWriteProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file)
 {
-    return NextCallFails() ? DiskFull() : RealWriteProfile(section, key, value, file);
-}
-
-// The first half of the source, written where the copy was to go.
-static void CopyHalf(LPCSTR from, LPCSTR to)
-{
-    std::string bytes;
-    HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
-    if (in == INVALID_HANDLE_VALUE)
-        return;
-    char block[4096];
-    DWORD got;
-    while (ReadFile(in, block, sizeof block, &got, NULL) && got > 0)
-        bytes.append(block, got);
-    CloseHandle(in);
-    HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (out == INVALID_HANDLE_VALUE)
-        return;
-    DWORD wrote;
-    WriteFile(out, bytes.data(), (DWORD)(bytes.size() / 2), &wrote, NULL);
-    CloseHandle(out);
-}
-
-static BOOL WINAPI FaultCopy(LPCSTR from, LPCSTR to, BOOL failIfExists)
-{
-    if (!NextCallFails())
-        return RealCopy(from, to, failIfExists);
-    if (!failIfExists || GetFileAttributesA(to) == INVALID_FILE_ATTRIBUTES)
-        CopyHalf(from, to);
-    return DiskFull();
+    return NextCallFails("WritePrivateProfileStringA") ? DiskFull() : RealWriteProfile(section, key, value, file);
 }
 
 static BOOL WINAPI FaultMove(LPCSTR from, LPCSTR to, DWORD flags)
 {
-    return NextCallFails() ? DiskFull() : RealMove(from, to, flags);
+    return NextCallFails("MoveFileExA") ? DiskFull() : RealMove(from, to, flags);
 }
 
 // ---- the patches -----------------------------------------------------------------------
@@ -188,7 +159,6 @@ static const struct {
     {Crt, "fflush", (void *)&FaultFflush},
     {Crt, "fclose", (void *)&FaultFclose},
     {Kernel, "WritePrivateProfileStringA", (void *)&FaultWriteProfile},
-    {Kernel, "CopyFileA", (void *)&FaultCopy},
     {Kernel, "MoveFileExA", (void *)&FaultMove},
 };
 
@@ -206,6 +176,7 @@ WriteFaults::WriteFaults(HMODULE module, const std::vector<std::string> &functio
     Count.persistence = persistence;
     Count.calls = 0;
     Count.failed = false;
+    Count.names.clear();
     for (const std::string &name : functions) {
         bool patched = false;
         for (const auto &f : Faultable) {
@@ -235,6 +206,11 @@ int WriteFaults::Calls() const
 bool WriteFaults::Failed() const
 {
     return Count.failed;
+}
+
+const std::vector<std::string> &WriteFaults::CallNames() const
+{
+    return Count.names;
 }
 
 // ---- the walk --------------------------------------------------------------------------

@@ -4,14 +4,13 @@
 //
 // The calls are counted in the module's import table: the C runtime's stream writes
 // (fwrite, fputs, fputc, vfprintf, fflush, fclose) and KERNEL32's file calls that write
-// (WritePrivateProfileStringA, CopyFileA, MoveFileExA). Only the functions a test names are
+// (WritePrivateProfileStringA, MoveFileExA). Only the functions a test names are
 // counted, in one count across them all; writes to the standard streams are neither counted
 // nor failed. A failing call reports ENOSPC (errno) or ERROR_DISK_FULL (GetLastError) and
 // does what a full disk does:
 //   fwrite, fputs   write the first half of what they were given, then fail;
 //   fputc, vfprintf write nothing;
 //   fflush, fclose  lose the bytes still buffered (fclose still closes the stream);
-//   CopyFileA       leaves the first half of the file at the target;
 //   WritePrivateProfileStringA and MoveFileExA change nothing.
 // One WriteFaults at a time; the import entries are put back when it goes.
 #ifndef QEL_TEST_WRITE_FAULTS_H
@@ -42,6 +41,8 @@ public:
     const std::vector<std::string> &Missing() const { return missing_; }
     int Calls() const;    // the counted calls so far
     bool Failed() const;  // whether a call was made to fail
+    // The functions of the counted calls so far, in order: call N is CallNames()[N - 1].
+    const std::vector<std::string> &CallNames() const;
 
 private:
     std::vector<std::unique_ptr<ImportPatch>> patches_;
