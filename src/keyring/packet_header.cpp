@@ -2,6 +2,8 @@
 // end of the block in hand.
 #include "keyring/packet_header.h"
 
+constexpr TagTable Tags;
+
 // `count` length bytes, most significant first.
 static int ReadLengthBytes(int count, uint32_t *length)
 {
@@ -45,12 +47,13 @@ int ReadHeaderByBytes(uint32_t *type, uint32_t *length)
     if (tag < 0)
         return READ_END;
     *type = TypeOfTag(tag);
-    if (IsNewFormTag(tag))
-        return ReadNewFormLength(length);
-    int form = tag & OLD_FORM_LENGTH;
-    if (form == 3)
-        return READ_BAD_FORM;
-    return ReadLengthBytes(form == 0 ? 1 : form == 1 ? 2 : 4, length);
+    switch (Tags.tag[tag].length) {
+    case TAG_LENGTH_1: return ReadLengthBytes(1, length);
+    case TAG_LENGTH_2: return ReadLengthBytes(2, length);
+    case TAG_LENGTH_4: return ReadLengthBytes(4, length);
+    case TAG_LENGTH_BAD: return READ_BAD_FORM;
+    default: return ReadNewFormLength(length);
+    }
 }
 
 int ReadTrustBody(uint32_t length, uint32_t *trust)

@@ -23,14 +23,35 @@ enum { NEW_FORM_BITS = 0xC0, NEW_FORM_TYPE = 0x3F, OLD_FORM_TYPE = 0x3C, OLD_FOR
 // which key material never uses.
 enum { NEW_LENGTH_TWO_BYTES = 192, NEW_LENGTH_PARTIAL = 224, NEW_LENGTH_FOUR_BYTES = 255 };
 
-inline bool IsNewFormTag(int tag)
-{
-    return (tag & NEW_FORM_BITS) == NEW_FORM_BITS;
-}
+// What a tag byte says, looked up: the reader takes a tag for every packet and peeks at one
+// for most, and one load costs less than telling the forms apart each time.
+enum TagLength {
+    TAG_LENGTH_1 = 0,      // the older form with one length byte
+    TAG_LENGTH_2 = 1,      // two
+    TAG_LENGTH_4 = 2,      // four
+    TAG_LENGTH_BAD = 3,    // the older form's length form 3, which is not accepted
+    TAG_LENGTH_NEWER = 4,  // the newer form: its length is read byte by byte
+};
+struct TagInfo {
+    uint8_t type;
+    uint8_t length;        // a TagLength
+};
+struct TagTable {
+    TagInfo tag[256];
+    constexpr TagTable() : tag()
+    {
+        for (int t = 0; t < 256; t++) {
+            bool newer = (t & NEW_FORM_BITS) == NEW_FORM_BITS;
+            tag[t].type = (uint8_t)(newer ? t & NEW_FORM_TYPE : (t & OLD_FORM_TYPE) >> 2);
+            tag[t].length = (uint8_t)(newer ? TAG_LENGTH_NEWER : t & OLD_FORM_LENGTH);
+        }
+    }
+};
+extern const TagTable Tags;
 
 inline uint32_t TypeOfTag(int tag)
 {
-    return IsNewFormTag(tag) ? (uint32_t)tag & NEW_FORM_TYPE : ((uint32_t)tag & OLD_FORM_TYPE) >> 2;
+    return Tags.tag[tag].type;
 }
 
 // A header of the newer form, or one cut by the end of the block in hand (or of the file),
@@ -42,15 +63,17 @@ int ReadHeaderByBytes(uint32_t *type, uint32_t *length);
 inline int ReadHeader(uint32_t *type, uint32_t *length)
 {
     BlockReader *s = &KeyringStream.in;
-    if (BlockInHand(s) < 5 || IsNewFormTag(s->data[s->pos]))
+    if (BlockInHand(s) < 5)
         return ReadHeaderByBytes(type, length);
     const unsigned char *p = s->data + s->pos;
-    *type = TypeOfTag(p[0]);
-    switch (p[0] & OLD_FORM_LENGTH) {
-    case 0: *length = p[1]; s->pos += 2; return READ_OK;
-    case 1: *length = (uint32_t)p[1] << 8 | p[2]; s->pos += 3; return READ_OK;
-    case 2: *length = (uint32_t)p[1] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 8 | p[4]; s->pos += 5; return READ_OK;
-    default: s->pos += 1; return READ_BAD_FORM;
+    TagInfo tag = Tags.tag[p[0]];
+    *type = tag.type;
+    switch (tag.length) {
+    case TAG_LENGTH_1: *length = p[1]; s->pos += 2; return READ_OK;
+    case TAG_LENGTH_2: *length = (uint32_t)p[1] << 8 | p[2]; s->pos += 3; return READ_OK;
+    case TAG_LENGTH_4: *length = (uint32_t)p[1] << 24 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 8 | p[4]; s->pos += 5; return READ_OK;
+    case TAG_LENGTH_BAD: s->pos += 1; return READ_BAD_FORM;
+    default: return ReadHeaderByBytes(type, length);
     }
 }
 
@@ -88,8 +111,7 @@ inline int ReadTrustPacket(uint32_t *trust)
 {
     BlockReader *s = &KeyringStream.in;
     const unsigned char *p = s->data + s->pos;
-    if (BlockInHand(s) >= 5 && !IsNewFormTag(p[0]) && (p[0] & OLD_FORM_LENGTH) == 0 && p[1] >= 1 &&
-        p[1] <= BlockInHand(s) - 2) {
+    if (BlockInHand(s) >= 5 && Tags.tag[p[0]].length == TAG_LENGTH_1 && p[1] >= 1 && p[1] <= BlockInHand(s) - 2) {
         *trust = p[2];
         s->pos += 2 + p[1];
         return READ_OK;
