@@ -16,14 +16,18 @@
 #define QEL_TEST_LEAK_CHECK_H
 
 #include <functional>
-#include <vector>
 #include <string>
+#include <vector>
 #include "resource_ledger.h"
 
+// The uses before the first count, and between the two counts: a dialog takes 20 to 350 ms
+// under Wine on a busy machine, a fill, walk or count a few ms. The eight pass-phrase
+// dialogs run on two dialog procedures and keep no heap block: they get fewer uses each.
 enum {
-    LEAK_WARM_UP = 3,         // uses before the first count
-    LEAK_CYCLES = 200,        // uses between the two counts: a dialog takes 30 to 150 ms under Wine
-    LEAK_LIST_CYCLES = 1000,  // the same for a fill, walk or count, which takes a few ms
+    LEAK_WARM_UP = 3,
+    LEAK_CYCLES = 150,
+    LEAK_PHRASE_CYCLES = 100,
+    LEAK_LIST_CYCLES = 1000,
 };
 
 // The counts: one per kind of the ledger (heap blocks from the heap count), then heap bytes.
