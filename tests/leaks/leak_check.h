@@ -1,14 +1,15 @@
 // The check that a use of the library keeps nothing from one time to the next, as a main
 // program that opens a dialog hundreds of times a day needs:
 //
-//   CycleFigures f = RunCycles("KeySel, a search and OK", [&] {
-//       return RunKeySelOnce(...) == QEL_KEYSEL_OK;   // false: this use went wrong
+//   CycleFigures f = RunCycles("a walk to the end", [&] {
+//       Walk w = WalkKeys(path);                     // false: this use went wrong
+//       return w.ended == QEL_END_OF_KEYRING && w.read == 4;
 //   });
-//   ExpectNothingKept(f, {RESOURCE_GDI_OBJECT, RESOURCE_STREAM, RESOURCE_HEAP_BLOCK});
+//   ExpectNothingKept(f, {RESOURCE_STREAM});
 //
 // A cycle is run LEAK_WARM_UP times (whatever the library sets up once, it sets up then),
-// the live counts are taken, the cycle is run LEAK_CYCLES times more, and the live counts are
-// taken again: they must be equal. The counts are what the library holds that it made while
+// the live counts are taken, the cycle is run LEAK_CYCLES times more (or as many as asked),
+// and the live counts are taken again: they must be equal. The counts are what the library holds that it made while
 // the check ran, as its import table shows it (the resource ledger and the heap count:
 // resource_ledger.h, heap_faults.h): GDI objects, device contexts, streams, windows, registry
 // keys, the cursor's display count, heap blocks and heap bytes.
