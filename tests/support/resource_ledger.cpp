@@ -5,10 +5,10 @@
 
 static ResourceLedger *Active;
 
-static void Note(const char *function, ResourceKind kind, bool made, HANDLE handle)
+static void Note(const char *function, ResourceKind kind, bool made, HANDLE handle, bool done = true)
 {
     if (Active)
-        Active->Note(function, kind, made, handle);
+        Active->Note(function, kind, made, handle, done);
 }
 
 // ---- the system's own functions ------------------------------------------------------------
@@ -69,8 +69,7 @@ static HBRUSH WINAPI CountedCreateBrush(COLORREF colour)
 static BOOL WINAPI CountedDeleteObject(HGDIOBJ object)
 {
     BOOL done = RealDeleteObject(object);
-    if (done)
-        Note("DeleteObject", RESOURCE_GDI_OBJECT, false, object);
+    Note("DeleteObject", RESOURCE_GDI_OBJECT, false, object, done != FALSE);
     return done;
 }
 
@@ -85,8 +84,7 @@ static HDC WINAPI CountedGetDc(HWND window)
 static int WINAPI CountedReleaseDc(HWND window, HDC dc)
 {
     int done = RealReleaseDc(window, dc);
-    if (done)
-        Note("ReleaseDC", RESOURCE_DC, false, dc);
+    Note("ReleaseDC", RESOURCE_DC, false, dc, done != 0);
     return done;
 }
 
@@ -116,8 +114,7 @@ static HWND WINAPI CountedCreateDialog(HINSTANCE instance, LPCSTR name, HWND own
 static BOOL WINAPI CountedDestroyWindow(HWND window)
 {
     BOOL done = RealDestroyWindow(window);
-    if (done)
-        Note("DestroyWindow", RESOURCE_WINDOW, false, window);
+    Note("DestroyWindow", RESOURCE_WINDOW, false, window, done != FALSE);
     return done;
 }
 
@@ -132,8 +129,7 @@ static LONG WINAPI CountedRegOpen(HKEY key, LPCSTR subKey, DWORD options, REGSAM
 static LONG WINAPI CountedRegClose(HKEY key)
 {
     LONG status = RealRegClose(key);
-    if (status == ERROR_SUCCESS)
-        Note("RegCloseKey", RESOURCE_REGISTRY_KEY, false, key);
+    Note("RegCloseKey", RESOURCE_REGISTRY_KEY, false, key, status == ERROR_SUCCESS);
     return status;
 }
 
@@ -223,9 +219,11 @@ bool ResourceLedger::ok() const
     return true;
 }
 
-void ResourceLedger::Note(const char *function, ResourceKind kind, bool made, HANDLE handle)
+void ResourceLedger::Note(const char *function, ResourceKind kind, bool made, HANDLE handle, bool done)
 {
     events_.push_back({function, kind, made, handle});
+    if (!done)
+        return;
     (made ? made_ : released_)[kind]++;
     if (kind == RESOURCE_CURSOR_SHOWN)
         cursorShown_ += made ? 1 : -1;

@@ -81,13 +81,14 @@ public:
     long MadeCount(ResourceKind kind) const;
     long ReleasedCount(ResourceKind kind) const;
 
-    // In order, what one function made (a failed call makes nothing), and what was given
-    // back of a kind.
+    // In order, what one function made (a failed call makes nothing), and what was handed
+    // back of a kind, whether the system took it or not (an object deleted twice is there
+    // twice).
     std::vector<HANDLE> Made(const char *function) const;
     std::vector<HANDLE> Released(ResourceKind kind) const;
 
-    // Used by the stand-ins.
-    void Note(const char *function, ResourceKind kind, bool made, HANDLE handle);
+    // Used by the stand-ins: done false for a release the system refused.
+    void Note(const char *function, ResourceKind kind, bool made, HANDLE handle, bool done);
 
 private:
     struct Event {
