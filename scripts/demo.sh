@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the host program on the sample data: the
-# DLL loaded by name as the main program loads it, in the build's private Wine prefix.
+# Installs what is needed, builds only what it runs (the DLL and the host program; the
+# sample data is in sample/), and runs the host program on the sample data: the DLL loaded
+# by name as the main program loads it, in the build's private Wine prefix. scripts/test.sh
+# builds the rest.
 #   scripts/demo.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
-bash "$root/scripts/build.sh" "$build"
+# The host loads the DLL at run time: it needs neither import library.
+bash "$root/scripts/build.sh" "$build" qelw2x_32 qelhost
 
 "$build/wine-prefix.sh" start
 work=$(mktemp -d)
