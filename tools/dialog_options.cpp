@@ -3,11 +3,11 @@
 
 // What the host does in the library's dialog for the person, once it is up, in this order:
 // type, press OK, press Cancel later.
-static const DialogOptions *Driving;
+static const DialogOptions *DialogDriving;
 
 static void ActForPerson(HWND dialog)
 {
-    const DialogOptions &o = *Driving;
+    const DialogOptions &o = *DialogDriving;
     if (o.shared.type.given)
         TypeKeys(dialog, o.shared.type.Get());
     if (o.ok && StillUp(dialog))
@@ -18,7 +18,7 @@ static void ActForPerson(HWND dialog)
 
 void StartDriving(const DialogOptions &options)
 {
-    Driving = &options;
+    DialogDriving = &options;
     if (options.shared.type.given || options.ok || options.shared.cancelAfter >= 0)
         ActWhenDialogUp(ActForPerson);
 }

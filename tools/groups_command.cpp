@@ -123,7 +123,7 @@ static void CALLBACK PrintDeletedGroup(const char *groupName)
 
 // ---- what the host does in the dialog ----
 
-static const GroupsOptions *Driving;
+static const GroupsOptions *GroupsDriving;
 
 // A person's typing replaces what the field holds: all of it is chosen first.
 static void TypeInto(HWND form, int control, const char *text)
@@ -183,7 +183,7 @@ static void DoStep(HWND form, const Step &step)
 // Each step in the form shown when it comes: a swap changes it, a close ends the steps.
 static void ActInForms(HWND)
 {
-    const GroupsOptions &o = *Driving;
+    const GroupsOptions &o = *GroupsDriving;
     for (const Step &step : o.steps) {
         HWND form = ShownGroupForm();
         if (!form) {
@@ -219,7 +219,7 @@ static int RunGroupDialog(const QelDll &dll, GroupsOptions &o)
     if (o.Driven()) {
         StartAnsweringMessageBoxes("qelhost: ");
         AnswerQuestionsWith(o.answer == "yes" ? IDYES : IDNO);
-        Driving = &o;
+        GroupsDriving = &o;
         ActWhenGroupFormUp(ActInForms);
     }
     LONG result = dll.StartKeyGroups(NULL, 0, o.RingMode(), &o.chain[0], &settings->frontEnd, o.shared.filter.Get(),

@@ -159,7 +159,7 @@ static void CALLBACK PrintAfterHandOver(void)
 
 // ---- what the host does in the dialog ------------------------------------------------
 
-static const SelectOptions *Driving;
+static const SelectOptions *SelectDriving;
 
 static const char *ButtonName(int control)
 {
@@ -228,7 +228,7 @@ static void CloseGroupDialogAtOnce(HWND form)
 
 static void ActInDialog(HWND dialog)
 {
-    const SelectOptions &o = *Driving;
+    const SelectOptions &o = *SelectDriving;
     if (o.Typed()) {
         SetFocus(GetDlgItem(dialog, IDC_KEYSEL_SEARCH));
         TypeKeys(dialog, o.Typed());
@@ -283,7 +283,7 @@ static int RunSelect(const QelDll &dll, SelectOptions &o)
         StartAnsweringMessageBoxes("qelhost: ");
     StopAfter = o.stopAfter.empty() ? 0 : NumberOf(o.stopAfter);
     KeysHandedOver = 0;
-    Driving = &o;
+    SelectDriving = &o;
     if (o.Driven())
         ActWhenDialogUp(ActInDialog);
     bool secret = o.shared.secret;
