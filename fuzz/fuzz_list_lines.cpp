@@ -16,7 +16,8 @@
 #include <string>
 #include "fuzz_input.h"
 #include "groups/group_file.h"
-#include "keysel/key_lines.h"
+#include "keylines/key_lines.h"
+#include "keylines/line_columns.h"
 #include "qelw2x_32.h"
 
 namespace {

@@ -22,7 +22,8 @@ set(QEL_CORE_SOURCES
     keyring/key_status.cpp
     keyring/status.cpp
     keyring/key_texts.cpp
-    keysel/key_lines.cpp
+    keylines/key_lines.cpp
+    keylines/line_columns.cpp
     settings/ini_lines.cpp
     settings/settings_text.cpp
     analyze/armour.cpp

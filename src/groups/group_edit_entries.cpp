@@ -9,6 +9,7 @@
 #include "common/notify.h"
 #include "groups/group_dialog.h"
 #include "groups/group_file.h"
+#include "keylines/line_columns.h"
 
 static const char NothingToAdd[] = "Please select one or more keys in the upper box.";
 static const char AlreadyAdded[] = "This group or key ID has already been added to the group.";

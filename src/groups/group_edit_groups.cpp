@@ -7,6 +7,7 @@
 #include "groups/group_dialog.h"
 #include "groups/group_file.h"
 #include "groups/group_store.h"
+#include "keylines/line_columns.h"
 #include "resources/resource.h"
 
 static const char NoNameText[] = "Please enter a Group Name to save a group.";

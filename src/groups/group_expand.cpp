@@ -11,6 +11,7 @@
 #include <string.h>
 #include "common/alloc.h"
 #include "groups/group_passes.h"
+#include "keylines/line_columns.h"
 
 enum { FIRST_READ_SIZE = 65536 };  // when the stream cannot tell its size
 

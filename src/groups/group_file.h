@@ -1,6 +1,5 @@
-// The group definition file: its records, reading and writing them, and the columns of the
-// key and group lines that member records hold. Platform-free: no window calls, so it also
-// builds natively for the sanitizer and fuzz build.
+// The group definition file: its records, reading and writing them. Platform-free: no window
+// calls, so it also builds natively for the sanitizer and fuzz build.
 //
 // The file is a plain sequence of records, with no file header, count or padding:
 //
@@ -13,7 +12,8 @@
 // A group is a header (its text the group name) followed by its members: key members hold
 // a key's line of the details list (or one of its continuation lines, which begin with a
 // tab), group members the group's details line ("\t\t\tgroup \tNAME", or "groupx" when the
-// group was shown holding old keys). Records before the first header belong to no group.
+// group was shown holding old keys); keylines/ reads them by their columns. Records before
+// the first header belong to no group.
 //
 // Reading: start a GroupReader on a stream or on bytes in memory, then ReadGroupRec until it
 // returns something other than GROUP_READ_RECORD. GROUP_READ_END means the file ended exactly
@@ -27,7 +27,6 @@
 #include <stdint.h>
 #include <stdio.h>
 #include "common/block_reader.h"
-#include "keyring/key_status.h"
 
 enum {
     GROUP_REC_SIZE = 356,         // the buffer of one record, and so the longest record
@@ -47,17 +46,6 @@ enum : char {
     GROUP_KIND_MEMBER = 'M',
     GROUP_SUB_GROUP = 'G',
     GROUP_SUB_KEY = 'K',
-};
-
-// Columns of the lines that members hold (counted in tabs from the start of a line).
-enum {
-    COLUMN_TYPE = 3,              // usage, a blank, the three-character status field
-    COLUMN_GROUP_NAME = 4,        // a details group line's name; a key line's user ID
-    COLUMN_EXPIRY = 5,            // a key line's expiry date, "Never" or "YYYY/MM/DD"
-    STATUS_OFFSET = 3,            // the status field within the type column
-    STATUS_LENGTH = KEY_STATUS_TEXT_LENGTH,
-    DATE_LENGTH = 10,             // "YYYY/MM/DD"
-    KEY_ID_LENGTH = 10,           // "0x" and eight hexadecimal digits
 };
 
 struct GroupRec {
@@ -114,38 +102,6 @@ void GroupDefStart(GroupDef *def);
 bool GroupDefAdd(GroupDef *def, char kind, char sub, const char *text);
 void GroupDefFree(GroupDef *def);
 
-// ---- the columns of a line ----
-
-// The index just after the n-th tab of line (n at least 1), or the line's length when it
-// has fewer tabs.
-size_t TabFieldStart(const char *line, int n);
-// The three-character status field of a key line, or null when the line ends before it.
-char *StatusField(char *line);
-const char *StatusField(const char *line);
-// The status field holds "exp", "rev", "rem" or "dis": a key that is never expanded.
-bool HasOldStatus(const char *line);
-// Cuts a key line before its expiry column (at its fifth tab); a line without one stays
-// whole. Returns the length left.
-size_t CutBeforeExpiry(char *line);
-// The name in a details group line ("\t\t\tgroup \tNAME"), and in a short one ("group \tNAME").
-const char *DetailsGroupName(const char *line);
-const char *ShortGroupName(const char *line);
-// A details line is a group line: it has 'g' where the type column begins.
-bool IsDetailsGroupLine(const char *line);
-
-// What a line of a short list is, by its first character: a group line ("group \tNAME"), a
-// continuation line (a tab: a key's further user ID), a blank line (a key line whose usage
-// text is empty: it goes on the entry above it, and a save does not store it) or a key's
-// first line.
-enum ShortLineKind {
-    SHORT_LINE_KEY,
-    SHORT_LINE_GROUP,
-    SHORT_LINE_CONTINUATION,
-    SHORT_LINE_BLANK,
-};
-ShortLineKind KindOfShortLine(const char *shortLine);
-// The line goes on the entry above it (a continuation or a blank line).
-bool GoesOnEntryAbove(const char *shortLine);
 // How a save stores the member a line pair stands for, by its short line: false for a line
 // that is not stored (a blank line); otherwise *sub is GROUP_SUB_GROUP for a group line and
 // GROUP_SUB_KEY for a key's first or continuation line, whose details line is the record's text.

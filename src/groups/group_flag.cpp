@@ -5,6 +5,7 @@
 #include "groups/group_paths.h"
 #include "groups/group_rewrite.h"
 #include "common/busy.h"
+#include "keylines/key_lines.h"
 #include "keysel/keysel.h"
 
 struct FlagContext {

@@ -11,6 +11,7 @@
 #include "groups/group_file.h"
 #include "groups/group_keysel.h"
 #include "common/busy.h"
+#include "keylines/line_columns.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
 #include "resources/resource.h"
@@ -42,7 +43,8 @@ void CALLBACK KeySelGroupSaved(const char *groupName)
 // A short group line ("group \tNAME") of exactly this name.
 static bool IsGroupLineOf(const char *shortLine, const char *name)
 {
-    return KindOfShortLine(shortLine) == SHORT_LINE_GROUP && strcmp(shortLine + TabFieldStart(shortLine, 1), name) == 0;
+    return KindOfShortLine(shortLine) == SHORT_LINE_GROUP &&
+           strcmp(shortLine + TabFieldStart(shortLine, SHORT_COLUMN_USER_ID), name) == 0;
 }
 
 // Takes the first group line of that name (exactly, case-sensitive) out of both lists.

@@ -2,6 +2,7 @@
 #include <string.h>
 #include "common/ascii.h"
 #include "groups/group_passes.h"
+#include "keylines/line_columns.h"
 #include "keyring/key_status.h"
 
 enum {

@@ -9,6 +9,7 @@
 #include "groups/group_paths.h"
 #include "groups/group_rewrite.h"
 #include "groups/group_store.h"
+#include "keylines/line_columns.h"
 
 enum { SAVED_MESSAGE_SIZE = 512 };
 

@@ -6,6 +6,7 @@
 #include "groups/group_paths.h"
 #include "groups/group_passes.h"
 #include "groups/selected_keys.h"
+#include "keylines/line_columns.h"
 
 enum { NAME_LIST_BLOCK = 1024 };
 

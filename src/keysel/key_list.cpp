@@ -9,7 +9,7 @@
 #include "groups/group_lines.h"
 #include "keyring/key_texts.h"
 #include "keyring/reader.h"
-#include "keysel/key_lines.h"
+#include "keylines/key_lines.h"
 #include "keysel/keysel.h"
 
 static const char ListFullText[] = "Too many keys to display.  Use the search substring to shorten the display";

@@ -9,7 +9,7 @@
 #include "keyring/count.h"
 #include "common/busy.h"
 #include "keyring/reader.h"
-#include "keysel/key_lines.h"
+#include "keylines/key_lines.h"
 #include "resources/resource.h"
 
 KeySelDialogState KeySelDialog;

@@ -6,7 +6,7 @@
 #include "groups/group_keysel.h"
 #include "groups/selected_keys.h"
 #include "keyring/reader.h"
-#include "keysel/key_lines.h"
+#include "keylines/key_lines.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 

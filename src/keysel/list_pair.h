@@ -12,7 +12,7 @@
 
 #include <stddef.h>
 #include <windows.h>
-#include "keysel/key_lines.h"
+#include "keylines/key_lines.h"
 
 // The two forms of a list, and of a group dialog: all key columns, or type and user ID only.
 enum ListForm {

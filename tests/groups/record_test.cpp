@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "groups/group_file.h"
 #include "groups/name_table.h"
+#include "keylines/line_columns.h"
 #include "group_builder.h"
 #include "iat_patch.h"
 #include "temp_dir.h"

@@ -4,7 +4,7 @@
 #include <string.h>
 #include <string>
 #include <gtest/gtest.h>
-#include "keysel/key_lines.h"
+#include "keylines/key_lines.h"
 #include "keysel_fixture.h"
 
 namespace {

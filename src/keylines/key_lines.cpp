@@ -2,7 +2,7 @@
 // every user ID of a keyring, so no printf.
 #include <string.h>
 #include "qelw2x_32.h"
-#include "keysel/key_lines.h"
+#include "keylines/key_lines.h"
 
 namespace {
 
@@ -40,10 +40,8 @@ struct LineWriter {
     }
 };
 
-const size_t KEY_ID_LENGTH = QEL_KEY_ID_TEXT_SIZE - 2;  // "0x" and eight digits
-const int USER_ID_COLUMN = 4;                           // tabs before the user ID
-const size_t COLUMN_TABS_BEFORE_TYPE = 3;               // a group line's label sits in the type column
 const size_t LABEL_SIZE = sizeof "groupx";
+static_assert(KEY_ID_LENGTH < QEL_KEY_ID_TEXT_SIZE, "a key ID and its terminator fit a key ID text");
 
 }  // namespace
 
@@ -77,7 +75,7 @@ void FormatFirstKeyLines(const KeyLineFields &key, char *details, char *shortLin
 void FormatContinuationLines(const KeyLineFields &key, char *details, char *shortLine)
 {
     LineWriter d(details);
-    d.Append("\t\t\t\t", USER_ID_COLUMN);
+    d.Append("\t\t\t\t", COLUMN_USER_ID);  // the tabs before the user ID column
     d.Field(key.userId, QEL_USER_ID_TEXT_SIZE);
 
     LineWriter s(shortLine);
@@ -92,7 +90,7 @@ void FormatGroupLines(const char *name, bool holdsOldKey, char *details, char *s
     // the label's last character tells whether the group holds old keys
     const char *label = holdsOldKey ? "groupx" : "group ";
     LineWriter d(details);
-    d.Append("\t\t\t", COLUMN_TABS_BEFORE_TYPE);
+    d.Append("\t\t\t", COLUMN_TYPE);  // the label stands in the type column
     d.Field(label, LABEL_SIZE);
     d.Char('\t');
     d.Field(name, LIST_LINE_SIZE);
@@ -120,12 +118,12 @@ void FormatShortHeader(char *line)
 void SplitChosenKeyLine(const char *line, size_t length, char *keyId, char *userId)
 {
     size_t end = strnlen(line, length);
-    size_t n = end < KEY_ID_LENGTH ? end : KEY_ID_LENGTH;
+    size_t n = end < (size_t)KEY_ID_LENGTH ? end : (size_t)KEY_ID_LENGTH;
     memcpy(keyId, line, n);
     keyId[n] = '\0';
 
     size_t i = 0;
-    for (int tabs = 0; tabs < USER_ID_COLUMN && i < end; i++)
+    for (int tabs = 0; tabs < COLUMN_USER_ID && i < end; i++)
         if (line[i] == '\t')
             tabs++;
     LineWriter(userId).Append(line + i, end - i);
