@@ -116,7 +116,7 @@ int main(int argc, char **argv)
         return Usage();
 
     // every key listed, as the walk sees every key; no other filter
-    KeySelDialog.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
+    KeyLists.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
     ReaderState.Filters = KeyFilters();
     BenchLists lists = MakeBenchLists("keylist_bench");
     BenchLists unshown = MakeBenchLists("keylist_bench, not shown", false);

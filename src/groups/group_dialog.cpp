@@ -6,7 +6,8 @@
 #include "common/notify.h"
 #include "common/text.h"
 #include "common/busy.h"
-#include "keysel/keysel.h"
+#include "groups/group_paths.h"
+#include "keysel/key_list.h"
 #include "resources/resource.h"
 
 GroupDialogState GroupDialog;
@@ -70,7 +71,7 @@ static void BorrowSelection(LONG ringMode, const KeyringList *keyringList, const
 {
     GroupDialogState &g = GroupDialog;
     g.Saved.Filters = ReaderState.Filters;
-    g.Saved.KeyringList = KeySelDialog.KeyringList;
+    g.Saved.KeyringList = KeyLists.KeyringList;
     // made apart and copied in: the key selection dialog hands over the reader's own search text
     KeyFilters filters = {};
     CopyText(filters.SearchText, searchText ? searchText : "", sizeof filters.SearchText);
@@ -78,7 +79,7 @@ static void BorrowSelection(LONG ringMode, const KeyringList *keyringList, const
     filters.AlgorithmList = (const uint32_t *)algorithmList;
     filters.RingMode = ringMode;
     ReaderState.Filters = filters;
-    KeySelDialog.KeyringList = keyringList;
+    KeyLists.KeyringList = keyringList;
     g.Keys.keyringList = keyringList;
     g.Keys.filters = filters;
 }
@@ -86,7 +87,7 @@ static void BorrowSelection(LONG ringMode, const KeyringList *keyringList, const
 static void GiveBackSelection(void)
 {
     ReaderState.Filters = GroupDialog.Saved.Filters;
-    KeySelDialog.KeyringList = GroupDialog.Saved.KeyringList;
+    KeyLists.KeyringList = GroupDialog.Saved.KeyringList;
 }
 
 // ---- start and close ----
@@ -184,7 +185,7 @@ LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringL
     GroupDialogState &g = GroupDialog;
     ForgetWindows();
     g.OwnerWindow = owner;
-    KeySelDialog.KeySelOptions = settings;  // kept for the key list fills that follow
+    GroupFile.KeySelOptions = settings;  // kept for the key list fills that follow
     GetWindowRect(GetDesktopWindow(), &g.Desktop);
     g.OnGroupSaved = onSaved;
     g.OnGroupDeleted = onDeleted;
@@ -194,8 +195,8 @@ LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringL
     g.GroupSearchText[0] = '\0';
     g.Modified = 0;
     g.MirrorGuard = 0;
-    KeySelDialog.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;  // stays set after the dialog
-    g.Keys.flags = KeySelDialog.KeySelFlags;
+    KeyLists.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;  // stays set after the dialog
+    g.Keys.flags = KeyLists.KeySelFlags;
     g.Keys.options = settings;
 
     g.Forms[FORM_DETAILS].Dialog = CreateForm(FORM_DETAILS);

@@ -16,7 +16,7 @@
 
 #include <windows.h>
 #include "keyring/reader.h"
-#include "keysel/keysel.h"
+#include "keysel/key_list.h"
 #include "keysel/list_pair.h"
 #include "qelw2x_32.h"
 

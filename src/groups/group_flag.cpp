@@ -6,7 +6,6 @@
 #include "groups/group_rewrite.h"
 #include "common/busy.h"
 #include "keylines/key_lines.h"
-#include "keysel/keysel.h"
 
 struct FlagContext {
     char keyId[KEY_ID_LENGTH + 1];
@@ -42,7 +41,7 @@ extern "C" LONG WINAPI FlagKeyMembers(const RecNode *key, const char *status, LO
     FlagContext flag;
     CopyText(flag.keyId, key->Data, sizeof flag.keyId);  // the key ID the record begins with
     flag.status = status;
-    KeySelDialog.KeySelOptions = settings;  // kept for the key list fills that follow
+    GroupFile.KeySelOptions = settings;  // kept for the key list fills that follow
     BuildGroupFilePaths(settings);
     RewriteResult result = RewriteGroupFile(REWRITE_NEEDS_GROUP_FILE, FlagPass, &flag);
     ReportUnflagged(result);

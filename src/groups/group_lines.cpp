@@ -8,7 +8,7 @@
 #include "groups/group_paths.h"
 #include "groups/group_rewrite.h"
 #include "keyring/reader.h"
-#include "keysel/keysel.h"
+#include "keysel/key_list.h"
 
 static const char OldKeysText[] =
     "Groups labelled groupx contain expired or disabled keys,\n"
@@ -73,7 +73,7 @@ extern "C" LONG WINAPI FillListBoxWithGroups(HWND window, HWND detailsList, HWND
     (void)keyringList;  // groups are read from the group file alone
     if (!settings)
         return QEL_GROUPS_NO_FILE;
-    KeySelDialog.KeySelOptions = settings;  // kept for the key list fills that follow
+    GroupFile.KeySelOptions = settings;  // kept for the key list fills that follow
     ListPair lists = {{detailsList, shortList}};
     return ListGroupLines(lists, searchText, settings);
 }

@@ -15,7 +15,13 @@
 extern const char GroupFileName[];   // "GROUPDEF.QEL"
 extern const char TempFileName[];    // "TEMPDEF.QEL"
 
+// Library-wide state of the group file.
 struct GroupFileState {
+    // The settings pointer of the key lists: the settings last given to KeySel,
+    // StartKeyGroups, FillListBoxWithGroups or FlagKeyMembers. A later key list fill that
+    // lists the groups finds the group file through its GroupDefDir; it lives here, with the
+    // paths made from it, since FlagKeyMembers, which stores it too, works on the file alone.
+    const FrontEndOptions *KeySelOptions;
     char GroupFilePath[GROUP_FILE_PATH_SIZE];
     char TempFilePath[GROUP_TEMP_PATH_SIZE];
 };

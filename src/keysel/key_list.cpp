@@ -7,10 +7,13 @@
 #include "common/notify.h"
 #include "common/text.h"
 #include "groups/group_lines.h"
+#include "groups/group_paths.h"
 #include "keyring/key_texts.h"
 #include "keyring/reader.h"
 #include "keylines/key_lines.h"
 #include "keysel/keysel.h"
+
+KeyListState KeyLists;
 
 static const char ListFullText[] = "Too many keys to display.  Use the search substring to shorten the display";
 
@@ -103,8 +106,8 @@ extern "C" LONG WINAPI FillListBoxWithKeys(HWND window, HWND detailsList, HWND s
     source.keyringList = keyringList;
     source.filters = ReaderState.Filters;
     CopyText(source.filters.SearchText, searchText ? searchText : "", sizeof source.filters.SearchText);
-    source.flags = KeySelDialog.KeySelFlags;
-    source.options = KeySelDialog.KeySelOptions;
+    source.flags = KeyLists.KeySelFlags;
+    source.options = GroupFile.KeySelOptions;
     ListPair lists = {{detailsList, shortList}};
     return FillKeyLists(window, lists, source);
 }

@@ -12,6 +12,7 @@
 #include <stdint.h>
 #include "qelw2x_32.h"
 #include "keyring/reader.h"
+#include "keysel/key_list.h"
 #include "keysel/list_pair.h"
 
 // How DialogBoxParamA's answer reads: EndDialog's codes, and the platform's own.
@@ -25,12 +26,9 @@ enum KeySelEndCode {
 enum { KEYSEL_FIRST_ALGORITHM = 1, KEYSEL_LAST_ALGORITHM = 4,
        KEYSEL_ALGORITHM_COUNT = KEYSEL_LAST_ALGORITHM - KEYSEL_FIRST_ALGORITHM + 1 };
 
-// Library-wide while KeySel runs; KeySelFlags and KeySelOptions stay for the fills that
-// follow (the group dialog sets the show-groups bit).
+// Library-wide while KeySel runs. Its keyrings, flags and settings are the key lists':
+// KeyLists.KeyringList, KeyLists.KeySelFlags and GroupFile.KeySelOptions.
 struct KeySelDialogState {
-    const struct KeyringList *KeyringList;
-    const FrontEndOptions *KeySelOptions;
-    LONG KeySelFlags;
     const char *Title;
     LONG ExtraButton;
     QelKeySelResultCallback ResultCallback;
@@ -59,22 +57,6 @@ extern KeySelDialogState KeySelDialog;
 
 // Every record list of the dialog is started with blocks of this size.
 enum { KEYSEL_LIST_BLOCK_SIZE = 1024 };
-
-// What a key list fill lists: the keyrings, the reader's filters for them (the search text
-// among them), the flags (which keys, and whether the group lines come first) and the
-// settings (the group folder). The caller's keyring list and settings must stay valid for
-// the fill.
-struct KeyListSource {
-    const struct KeyringList *keyringList;
-    KeyFilters filters;
-    LONG flags;
-    const FrontEndOptions *options;
-};
-
-// Adds the lines of the source's keys (after its group lines) to the end of both lists;
-// the reader's filters are as they were afterwards. Messages are owned by window.
-// QEL_KEYS_LISTED, or QEL_KEYS_RING_NOT_OPENED when a keyring could not be opened.
-LONG FillKeyLists(HWND window, const ListPair &lists, const KeyListSource &source);
 
 // The key selection dialog's own lists filled anew from its state (FillKeyLists with the
 // dialog's keyrings, the reader's filters as they stand, the library-wide flags and settings).

@@ -141,9 +141,9 @@ TEST_F(FillGroupsTest, KeepsTheSettingsAndRebuildsThePaths)
     std::string wanted = GroupFile.GroupFilePath, wantedTemp = GroupFile.TempFilePath;
     strcpy(GroupFile.GroupFilePath, "elsewhere");
     strcpy(GroupFile.TempFilePath, "elsewhere");
-    KeySelDialog.KeySelOptions = NULL;
+    GroupFile.KeySelOptions = NULL;
     EXPECT_EQ(Fill(), QEL_GROUPS_LISTED);
-    EXPECT_EQ(KeySelDialog.KeySelOptions, &options);
+    EXPECT_EQ(GroupFile.KeySelOptions, &options);
     EXPECT_EQ(GroupFile.GroupFilePath, wanted);
     EXPECT_EQ(GroupFile.TempFilePath, wantedTemp);
     EXPECT_EQ(Read(), GroupLines({{"A", false}}));
@@ -156,10 +156,10 @@ TEST_F(FillGroupsTest, NoGroupFileListsNothing)
     EXPECT_FALSE(GroupFileExists());
     EXPECT_FALSE(TempFileExists());
     // without settings there is no directory to look in; the ones kept stay
-    KeySelDialog.KeySelOptions = &options;
+    GroupFile.KeySelOptions = &options;
     WriteGroupFile(gb::GroupFile().Header("A"));
     EXPECT_EQ(FillListBoxWithGroups(NULL, details, shortList, NULL, NULL, NULL), QEL_GROUPS_NO_FILE);
-    EXPECT_EQ(KeySelDialog.KeySelOptions, &options);
+    EXPECT_EQ(GroupFile.KeySelOptions, &options);
     EXPECT_EQ(Read(), LinePair());
 }
 

@@ -83,9 +83,9 @@ TEST_F(FlagTest, KeepsTheSettingsAndRebuildsThePaths)
     WriteGroupFile(gb::GroupFile().Header("A").Key(Bob));
     std::string wanted = GroupFile.GroupFilePath;
     strcpy(GroupFile.GroupFilePath, "elsewhere");
-    KeySelDialog.KeySelOptions = NULL;
+    GroupFile.KeySelOptions = NULL;
     EXPECT_EQ(Flag(Bob, "rev"), QEL_FLAG_CHANGED);
-    EXPECT_EQ(KeySelDialog.KeySelOptions, &options);
+    EXPECT_EQ(GroupFile.KeySelOptions, &options);
     EXPECT_EQ(GroupFile.GroupFilePath, wanted);
     EXPECT_EQ(GroupFileBytes(), gb::GroupFile().Header("A").Key(BobWith("rev")).text());
 }

@@ -44,8 +44,8 @@ protected:
         ReaderState.Filters = KeyFilters();
         ReaderState.Filters.RingMode = QEL_RING_PUBLIC;
         KeySelDialog = KeySelDialogState();
-        KeySelDialog.KeySelFlags = QEL_KEYSEL_SHOW_GROUPS;
-        KeySelDialog.KeySelOptions = &options;
+        KeyLists.KeySelFlags = QEL_KEYSEL_SHOW_GROUPS;
+        GroupFile.KeySelOptions = &options;
         WriteGroupFile(gb::GroupFile().Header("Friends").Key(gb::KeyLine(AliceId, "Alice")).Header("Work").Key(
             gb::KeyLine(BobId, "Bob")));
     }
@@ -73,7 +73,7 @@ protected:
         KeySelDialog.Dialog = dialog;
         KeySelDialog.Lists.list[FORM_DETAILS] = dialogDetails;
         KeySelDialog.Lists.list[FORM_SHORT] = dialogShort;
-        KeySelDialog.KeyringList = &ringEntry;
+        KeyLists.KeyringList = &ringEntry;
         OwnerWindow = dialog;
         KeySelBusy = 1;
     }
@@ -104,7 +104,7 @@ TEST_F(KeySelGroupsTest, GroupsComeBeforeTheKeys)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        KeySelDialog.KeySelFlags = c.flags;
+        KeyLists.KeySelFlags = c.flags;
         Empty();
         EXPECT_EQ(FillListBoxWithKeys(NULL, details, shortList, c.noKeyrings ? NULL : &ringEntry, c.search),
                   QEL_KEYS_LISTED);
@@ -177,7 +177,7 @@ TEST_F(KeySelGroupsTest, AddGroupNameRefillsBothLists)
 
     std::string missing = dir.File("missing.pkr");
     KeyringList gone = {NULL, &missing[0]};
-    KeySelDialog.KeyringList = &gone;
+    KeyLists.KeyringList = &gone;
     MessageBoxWatcher &boxes = Boxes();
     EXPECT_EQ(AddGroupName("New"), QEL_KEYS_RING_NOT_OPENED);
     ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();

@@ -20,7 +20,7 @@ class FillTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KeySelDialog.KeySelFlags = 0;
+        KeyLists.KeySelFlags = 0;
         FreeKey();
         ReaderState.Filters = KeyFilters();
         boxes.reset(new MessageBoxWatcher());
@@ -144,7 +144,7 @@ TEST_F(FillTest, StatusFlagsChooseWhichKeysShow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        KeySelDialog.KeySelFlags = c.flags;
+        KeyLists.KeySelFlags = c.flags;
         ExpectedLines expected;
         if (c.revoked)
             AddExpected(&expected, revoked);
