@@ -26,12 +26,12 @@
 #include <string>
 #include "bench_support.h"
 #include "group_builder.h"
-#include "groups/group_lines.h"
-#include "groups/group_paths.h"
-#include "groups/group_rewrite.h"
-#include "groups/group_store.h"
+#include "keylists/group_lines.h"
+#include "groupfile/group_paths.h"
+#include "groupfile/group_rewrite.h"
+#include "groupdialog/group_store.h"
 #include "common/busy.h"
-#include "groups/selected_keys.h"
+#include "keysel/selected_keys.h"
 #include "keyring/reader.h"
 #include "keysel/keysel.h"
 

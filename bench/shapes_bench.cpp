@@ -43,9 +43,9 @@
 #include "keyring_builder.h"
 #include "msgbox_answer.h"
 #include "qel_dll.h"
-#include "groups/group_file.h"
-#include "groups/group_paths.h"
-#include "groups/selected_keys.h"
+#include "groupfile/group_file.h"
+#include "groupfile/group_paths.h"
+#include "keysel/selected_keys.h"
 
 static int Repeat = 7;
 static QelDll Dll;

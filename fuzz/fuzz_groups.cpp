@@ -25,7 +25,7 @@
 #include <vector>
 #include "../tests/groups/expand_model.h"
 #include "fuzz_input.h"
-#include "groups/group_passes.h"
+#include "groupfile/group_passes.h"
 
 namespace {
 

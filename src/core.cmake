@@ -29,10 +29,10 @@ set(QEL_CORE_SOURCES
     analyze/armour.cpp
     analyze/base64.cpp
     analyze/text_judge.cpp
-    groups/name_table.cpp
-    groups/group_file.cpp
-    groups/group_passes.cpp
-    groups/group_expand.cpp)
+    groupfile/name_table.cpp
+    groupfile/group_file.cpp
+    groupfile/group_passes.cpp
+    groupfile/group_expand.cpp)
 list(TRANSFORM QEL_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
 # qel_core_library(NAME TYPE): a library target of that type (STATIC or OBJECT) made of the

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 #include "group_listing.h"
-#include "groups/group_file.h"
+#include "groupfile/group_file.h"
 #include "keylines/line_columns.h"
 
 enum { LISTED = 0, NOT_LISTED = 1 };

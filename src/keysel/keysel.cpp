@@ -1,16 +1,16 @@
 // KeySel: the checks, the count and the run of the key selection dialog, and the hand-over
 // of the chosen keys.
 #include <string.h>
-#include "groups/group_paths.h"
-#include "keysel/keysel.h"
+#include "common/busy.h"
+#include "common/dialog_start.h"
 #include "common/fileopen.h"
 #include "common/module.h"
 #include "common/text.h"
-#include "common/dialog_start.h"
-#include "keyring/count.h"
-#include "common/busy.h"
-#include "keyring/reader.h"
+#include "groupfile/group_paths.h"
 #include "keylines/key_lines.h"
+#include "keyring/count.h"
+#include "keyring/reader.h"
+#include "keysel/keysel.h"
 #include "resources/resource.h"
 
 KeySelDialogState KeySelDialog;

@@ -1,5 +1,7 @@
-// Key selection: the key lists (FillListBoxWithKeys) and the modal key selection dialog
-// (KeySel, KeySelDlgProc), with the subsystem's one state record.
+// The key selection dialog: KeySel and KeySelDlgProc, with the dialog's one state record;
+// its confirm (selected_keys.h) and its two callbacks for the group definition dialog
+// (group_callbacks.h). It lists its keys through the key lists (keylists/) and starts the
+// group dialog only through the export StartKeyGroups, handing it those callbacks.
 //
 // KeySel waits for KeySelBusy and holds it to the end, checks its arguments (2, 17, 4, 3,
 // in that order, without a dialog), stores them here and in the reader's filters, counts
@@ -11,9 +13,9 @@
 
 #include <stdint.h>
 #include "qelw2x_32.h"
+#include "keylists/key_list.h"
+#include "keylists/list_pair.h"
 #include "keyring/reader.h"
-#include "keysel/key_list.h"
-#include "keysel/list_pair.h"
 
 // How DialogBoxParamA's answer reads: EndDialog's codes, and the platform's own.
 enum KeySelEndCode {

@@ -1,13 +1,12 @@
 // KeySelDlgProc: the key selection dialog's start, its search, its buttons and its help.
-#include "groups/group_paths.h"
-#include "keysel/keysel.h"
 #include "common/dialog_start.h"
 #include "common/notify.h"
-#include "groups/group_dialog.h"
-#include "groups/group_keysel.h"
-#include "groups/selected_keys.h"
-#include "keyring/reader.h"
+#include "groupfile/group_paths.h"
 #include "keylines/key_lines.h"
+#include "keyring/reader.h"
+#include "keysel/group_callbacks.h"
+#include "keysel/keysel.h"
+#include "keysel/selected_keys.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 

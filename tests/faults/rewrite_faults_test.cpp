@@ -4,9 +4,9 @@
 // expansion of chosen groups open, held by another task.
 #include "file_holder.h"
 #include "group_faults.h"
-#include "groups/group_paths.h"
-#include "groups/group_store.h"
-#include "groups/selected_keys.h"
+#include "groupfile/group_paths.h"
+#include "groupdialog/group_store.h"
+#include "keysel/selected_keys.h"
 #include "held_table.h"
 
 // The writes a group file rewrite makes: the records, then the flush, the close and the

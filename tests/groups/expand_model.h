@@ -16,7 +16,7 @@
 #include <string.h>
 #include <string>
 #include <vector>
-#include "groups/group_file.h"
+#include "groupfile/group_file.h"
 #include "qelw2x_32.h"
 
 namespace model {

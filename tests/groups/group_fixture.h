@@ -10,12 +10,12 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include "common/fileopen.h"
-#include "groups/group_lines.h"
-#include "groups/group_paths.h"
-#include "groups/group_rewrite.h"
-#include "groups/group_store.h"
+#include "keylists/group_lines.h"
+#include "groupfile/group_paths.h"
+#include "groupfile/group_rewrite.h"
+#include "groupdialog/group_store.h"
 #include "common/busy.h"
-#include "groups/selected_keys.h"
+#include "keysel/selected_keys.h"
 #include "group_builder.h"
 #include "msgbox_watcher.h"
 #include "temp_dir.h"

@@ -4,7 +4,7 @@
 // on lists that are not the dialog's.
 #include <functional>
 #include "group_list_fixture.h"
-#include "groups/group_keysel.h"
+#include "keysel/group_callbacks.h"
 #include "common/busy.h"
 #include "keyring/reader.h"
 #include "keyring_builder.h"

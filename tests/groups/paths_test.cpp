@@ -2,7 +2,7 @@
 #include <string.h>
 #include <string>
 #include <gtest/gtest.h>
-#include "groups/group_paths.h"
+#include "groupfile/group_paths.h"
 
 TEST(GroupPathsTest, SeparatorByDirectoryLength)
 {

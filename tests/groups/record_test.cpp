@@ -5,8 +5,8 @@
 #include <string>
 #include <windows.h>
 #include <gtest/gtest.h>
-#include "groups/group_file.h"
-#include "groups/name_table.h"
+#include "groupfile/group_file.h"
+#include "groupfile/name_table.h"
 #include "keylines/line_columns.h"
 #include "group_builder.h"
 #include "iat_patch.h"

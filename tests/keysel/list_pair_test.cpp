@@ -5,7 +5,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 #include "list_refusal.h"
-#include "keysel/list_pair.h"
+#include "keylists/list_pair.h"
 #include "keysel_fixture.h"
 
 namespace {
