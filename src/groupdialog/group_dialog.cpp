@@ -105,21 +105,21 @@ static void EndGroupDialog(void)
 {
     GroupDialogState &g = GroupDialog;
     GiveBackSelection();
-    if (g.OwnerWindow)
-        EnableWindow(g.OwnerWindow, TRUE);
+    if (g.Owner)
+        EnableWindow(g.Owner, TRUE);
     for (const GroupForm &form : g.Forms)
         if (form.Dialog)
             DestroyWindow(form.Dialog);
     DeleteDialogFont(&g.Font);
-    if (g.OwnerWindow)
-        SetFocus(g.OwnerWindow);
+    if (g.Owner)
+        SetFocus(g.Owner);
     ForgetWindows();  // this ends the message loop
     ReleaseBusy(GUARD_KEY_GROUPS);
 }
 
 void CloseGroupDialog(HWND form, bool askToSave)
 {
-    if (askToSave && GroupDialog.Modified == 1)
+    if (askToSave && GroupDialog.Modified)
         AskToSaveGroup(form);
     EndGroupDialog();
 }
@@ -130,14 +130,14 @@ static const int FormTemplates[FORM_COUNT] = {IDD_GROUPS_DETAILS, IDD_GROUPS_SHO
 // Each form's WM_INITDIALOG learns from lParam which of the two it is.
 static HWND CreateForm(ListForm form)
 {
-    return CreateDialogParamA(QelInstance(), MAKEINTRESOURCEA(FormTemplates[form]), GroupDialog.OwnerWindow,
+    return CreateDialogParamA(QelInstance(), MAKEINTRESOURCEA(FormTemplates[form]), GroupDialog.Owner,
                               GroupDefDlgProc, (LPARAM)form);
 }
 
 static void ShowFirstForm(void)
 {
     GroupDialogState &g = GroupDialog;
-    g.DetailsShown = g.ShowKeyDetails == 1 ? 1 : 0;
+    g.DetailsShown = g.ShowKeyDetails;
     g.CurrentDialog = g.Forms[ShownForm(g.DetailsShown)].Dialog;
     ShowWindow(OtherForm(g.CurrentDialog), SW_HIDE);
     ShowWindow(g.CurrentDialog, SW_SHOW);
@@ -184,17 +184,17 @@ LONG WINAPI StartKeyGroups(HWND owner, LONG spare, LONG ringMode, const KeyringL
         return QEL_GROUPS_BUSY_CANCELLED;
     GroupDialogState &g = GroupDialog;
     ForgetWindows();
-    g.OwnerWindow = owner;
+    g.Owner = owner;
     GroupFile.KeySelOptions = settings;  // kept for the key list fills that follow
     GetWindowRect(GetDesktopWindow(), &g.Desktop);
     g.OnGroupSaved = onSaved;
     g.OnGroupDeleted = onDeleted;
-    g.ShowKeyDetails = settings->ShowKeyDetails;
+    g.ShowKeyDetails = settings->ShowKeyDetails == 1;
     g.Font = NULL;
     BorrowSelection(ringMode, keyringList, searchText, algorithmList, signerKeyId);
     g.GroupSearchText[0] = '\0';
-    g.Modified = 0;
-    g.MirrorGuard = 0;
+    g.Modified = false;
+    g.MirrorGuard = false;
     KeyLists.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;  // stays set after the dialog
     g.Keys.flags = KeyLists.KeySelFlags;
     g.Keys.options = settings;

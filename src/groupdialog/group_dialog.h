@@ -41,14 +41,14 @@ struct GroupForm {
 
 // Library-wide; one group definition dialog at a time (GroupsBusy).
 struct GroupDialogState {
-    HWND OwnerWindow;              // disabled while the dialog runs; owns both forms
+    HWND Owner;                    // disabled while the dialog runs; owns both forms
     GroupForm Forms[FORM_COUNT];   // the details form and the short form
     HWND CurrentDialog;            // the shown form; the message loop runs while it is set
-    LONG DetailsShown;             // 1: the details form is shown
-    LONG ShowKeyDetails;           // the setting, read at start: the form shown first
-    LONG ButtonMode;               // ButtonMode: Close, or run the search
-    LONG Modified;                 // the group in the lower list changed since saved, loaded or cleared
-    LONG MirrorGuard;              // a field is being copied into the other form
+    bool DetailsShown;             // the details form is the one shown
+    bool ShowKeyDetails;           // the setting, read at start, is 1: the details form is shown first
+    ButtonOneMode ButtonMode;      // Close, or run the search
+    bool Modified;                 // the group in the lower list changed since saved, loaded or cleared
+    bool MirrorGuard;              // a field is being copied into the other form
     char GroupSearchText[GROUP_FIELD_TEXT_SIZE];
     HFONT Font;                    // one for both forms, made by the first
     RECT Desktop;                  // both forms are centred on it

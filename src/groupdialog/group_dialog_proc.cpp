@@ -26,7 +26,8 @@ static const DWORD GroupHelpIds[] = {
 static const char CloseText[] = "Close";
 static const char SearchText[] = "Search";
 
-static void TakeControls(HWND form, ListForm kind)
+// The handles of the form's three lists, into its record.
+static void LookUpControls(HWND form, ListForm kind)
 {
     static const int HeaderIds[FORM_COUNT] = {IDC_GROUPS_DETAILS_HEADER, IDC_GROUPS_SHORT_HEADER};
     GroupForm &f = GroupDialog.Forms[kind];
@@ -62,7 +63,7 @@ static void StartForm(HWND form, ListForm kind)
         g.Font = MakeDialogFont(form, options && options->DisplayFontBold != 0);
     FillHelpFileNames(&g.Help);
     CentreOnDesktop(form);
-    TakeControls(form, kind);
+    LookUpControls(form, kind);
     SetDialogFont(form, g.Font);
     SetFormColumns(kind);
     g.ButtonMode = BUTTON_MODE_DEFAULT;
@@ -93,13 +94,13 @@ static void CopyFieldToOtherForm(HWND form, int id)
     GroupDialogState &g = GroupDialog;
     if (g.MirrorGuard)
         return;
-    g.MirrorGuard = 1;
+    g.MirrorGuard = true;
     char text[GROUP_FIELD_TEXT_SIZE];
     GetDlgItemTextA(form, id, text, sizeof text);
     HWND other = OtherForm(form);
     if (other)
         SetDlgItemTextA(other, id, text);
-    g.MirrorGuard = 0;
+    g.MirrorGuard = false;
 }
 
 static void SearchTextEdited(HWND form)
@@ -114,7 +115,7 @@ static void SearchTextEdited(HWND form)
 
 static void GroupNameEdited(HWND form)
 {
-    GroupDialog.Modified = 1;
+    GroupDialog.Modified = true;
     CopyFieldToOtherForm(form, IDC_GROUPS_NAME);
 }
 
@@ -127,7 +128,7 @@ static void ShowForm(ListForm kind)
     ShowWindow(shown, SW_SHOW);
     ShowWindow(OtherForm(shown), SW_HIDE);
     SetFocus(GetDlgItem(shown, IDC_GROUPS_SEARCH));
-    g.DetailsShown = kind == FORM_DETAILS ? 1 : 0;
+    g.DetailsShown = kind == FORM_DETAILS;
     g.CurrentDialog = shown;
 }
 

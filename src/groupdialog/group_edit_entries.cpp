@@ -125,7 +125,7 @@ void AddKeys(void)
         QelMessage(NULL, NothingToAdd, AddCaption, MB_OK);
         return;
     }
-    GroupDialog.Modified = 1;
+    GroupDialog.Modified = true;
     int count;
     int *lines = SelectedLines(list, &count);
     int next = 0;  // selected lines below it belong to an entry already added
@@ -157,7 +157,7 @@ void RemoveKeys(void)
         QelMessage(NULL, NothingToRemove, RemoveCaption, MB_OK);
         return;
     }
-    GroupDialog.Modified = 1;
+    GroupDialog.Modified = true;
     int count;
     int *lines = SelectedLines(list, &count);
     int removed = 0, next = 0;  // a selected line that now falls below next went with an entry

@@ -65,7 +65,7 @@ void SaveGroupCommand(HWND form)
         if (g.OnGroupSaved)
             g.OnGroupSaved(name);
     }
-    g.Modified = 0;  // also after a save that failed: the user has been told
+    g.Modified = false;  // also after a save that failed: the user has been told
 }
 
 // ---- Clear Group ----
@@ -78,10 +78,10 @@ void ClearGroupCommand(HWND form)
         QelMessage(form, ClearHint, ClearCaption, MB_OK);
         return;
     }
-    if (GroupDialog.Modified == 1)
+    if (GroupDialog.Modified)
         AskToSaveGroup(form);
     ClearGroup();
-    GroupDialog.Modified = 0;
+    GroupDialog.Modified = false;
 }
 
 // ---- Edit Group ----
@@ -120,13 +120,13 @@ void EditGroupCommand(HWND form)
     char shortLine[LIST_LINE_SIZE];
     if (!ChosenGroupLine(shortLine))
         return;
-    if (g.Modified == 1)
+    if (g.Modified)
         AskToSaveGroup(form);
     ClearGroup();
     char name[GROUP_FIELD_TEXT_SIZE];
     if (LoadGroup(shortLine, LowerLists(), name, sizeof name))
         SetGroupName(name);
-    g.Modified = 0;
+    g.Modified = false;
 }
 
 // ---- Delete Group ----

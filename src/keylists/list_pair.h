@@ -21,9 +21,10 @@ enum ListForm {
     FORM_COUNT = 2,
 };
 
-// What button 1 of both dialogs does: its first meaning (OK, or the group dialog's Close),
-// or run the search typed since; the value the search mode has always had.
-enum ButtonMode {
+// What button 1 of both dialogs does (their state's ButtonMode): its first meaning (OK, or
+// the group dialog's Close), or run the search typed since; the value the search mode has
+// always had.
+enum ButtonOneMode {
     BUTTON_MODE_DEFAULT = 1,
     BUTTON_MODE_SEARCH = 507,
 };
@@ -32,10 +33,10 @@ struct ListPair {
     HWND list[FORM_COUNT];
 };
 
-// The form that a DetailsShown value (1: the details list or form) shows.
-inline ListForm ShownForm(LONG detailsShown)
+// The form shown: the details list or form when detailsShown, else the short one.
+inline ListForm ShownForm(bool detailsShown)
 {
-    return detailsShown == 1 ? FORM_DETAILS : FORM_SHORT;
+    return detailsShown ? FORM_DETAILS : FORM_SHORT;
 }
 
 // Lines in the pair (those of its details list).

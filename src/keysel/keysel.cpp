@@ -112,8 +112,8 @@ static void StoreArguments(LONG ringMode, const char *title, const KeyringList *
     ReaderState.Filters.AlgorithmList = KeepAlgorithms(algorithmList);
     KeyLists.KeySelFlags = flags;
     ReaderState.Filters.SignerKeyId = KeepSigner(signerKeyId);
-    d.IdeaButton = ideaButton;
-    d.DetailsShown = showDetails;
+    d.IdeaButton = ideaButton != 0;
+    d.DetailsShown = showDetails == 1;  // any other value: the short list
     ReaderState.Filters.RingMode = ringMode;
     d.IdeaChosen = false;
     FreeKey();  // no user ID handed out

@@ -35,10 +35,10 @@ struct KeySelDialogState {
     LONG ExtraButton;
     QelKeySelResultCallback ResultCallback;
     QelKeySelAfterCallback AfterCallback;
-    LONG IdeaButton;           // 0: the IDEA button is removed
+    bool IdeaButton;           // false: the IDEA button is removed
     bool IdeaChosen;
-    LONG DetailsShown;         // 1: the details list; 0: the short list
-    LONG ButtonMode;           // ButtonMode: OK confirms, or runs the search
+    bool DetailsShown;         // the details list, or the short list
+    ButtonOneMode ButtonMode;  // OK confirms, or runs the search
     LONG HalfWidthDiff;        // pixels: half the difference of the two lists' client widths
     HFONT Font;                // made once per call, deleted by KeySel after the dialog
     HelpFileNames Help;
@@ -67,7 +67,7 @@ LONG RefillKeySelLists(HWND window);
 // Hands each record of SelectedKeys to ResultCallback, in list order, until it answers 0.
 void HandOverSelectedKeys(void);
 
-// The two layouts: WM_INITDIALOG places the list pairs and, with DetailsShown 0, the short
+// The two layouts: WM_INITDIALOG places the list pairs and, with DetailsShown false, the short
 // layout; the Hide / Show Key Details button switches between them.
 void PlaceListPairs(HWND dialog);
 // Shows and enables the list (and header) of that form, hides and disables the other.

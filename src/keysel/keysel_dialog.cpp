@@ -57,7 +57,8 @@ static bool FingerprintMode(void)
     return (KeyLists.KeySelFlags & QEL_KEYSEL_FINGERPRINT) != 0;
 }
 
-static void TakeControls(HWND dialog)
+// The handles of the controls the dialog works with, into its state.
+static void LookUpControls(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
     d.Dialog = dialog;
@@ -91,7 +92,7 @@ static void SetOkText(void)
 static void StartKeySelDialog(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
-    TakeControls(dialog);
+    LookUpControls(dialog);
     FillHelpFileNames(&d.Help);
     if (ExtraButtonId()) {
         ShowWindow(GetDlgItem(dialog, ExtraButtonId()), SW_SHOW);
@@ -102,12 +103,12 @@ static void StartKeySelDialog(HWND dialog)
     if (!d.Font)
         d.Font = MakeDialogFont(dialog, GroupFile.KeySelOptions->DisplayFontBold != 0);
     PlaceListPairs(dialog);
-    if (d.DetailsShown == 1) {
+    if (d.DetailsShown) {
         ShowListOfForm(FORM_DETAILS);
     } else {
         StartInShortLayout(dialog);
     }
-    if (d.IdeaButton == 0)
+    if (!d.IdeaButton)
         RemoveIdeaButton(dialog);
     d.ButtonMode = BUTTON_MODE_DEFAULT;
     if (FingerprintMode()) {
@@ -192,7 +193,7 @@ static void CopyToDefaultKeyring(HWND dialog)
 static void OpenHelpTopic(HWND dialog)
 {
     const KeySelDialogState &d = KeySelDialog;
-    bool details = d.DetailsShown == 1;
+    bool details = d.DetailsShown;
     if (KeyLists.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)
         WinHelpA(dialog, d.Help.MainHelp, HELP_CONTEXT, details ? IDH_KEYSEL_GROUPS_DETAILS : IDH_KEYSEL_GROUPS_SHORT);
     else
