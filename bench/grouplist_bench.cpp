@@ -31,9 +31,9 @@
 #include "groupfile/group_rewrite.h"
 #include "groupdialog/group_store.h"
 #include "common/busy.h"
+#include "keylists/key_list.h"
 #include "keysel/selected_keys.h"
 #include "keyring/reader.h"
-#include "keysel/keysel.h"
 
 static int Repeat = 3;
 

@@ -87,8 +87,6 @@ void SaveGroupCommand(HWND form);
 void ClearGroupCommand(HWND form);
 void EditGroupCommand(HWND form);
 void DeleteGroupCommand(void);
-// Empties both lower lists and both Group Name fields.
-void ClearGroup(void);
 // A list has a selected line.
 bool HasSelection(HWND list);
 // The selected lines of a list in ascending order (QelFree() them) and their number; NULL and

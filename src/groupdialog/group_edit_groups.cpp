@@ -37,7 +37,8 @@ static bool IsGroupLine(const char *shortLine)
     return KindOfShortLine(shortLine) == SHORT_LINE_GROUP;
 }
 
-void ClearGroup(void)
+// Empties both lower lists and both Group Name fields.
+static void ClearGroup(void)
 {
     ListPairReset(LowerLists());
     SetGroupName("");

@@ -73,6 +73,8 @@ struct GroupReader {
 };
 
 void GroupReaderFromStream(GroupReader *reader, FILE *stream);
+// The same over bytes in memory: for the tests and the fuzz targets, which read made-up files
+// without writing them.
 void GroupReaderFromMemory(GroupReader *reader, const void *bytes, size_t size);
 
 // Reads the next record into rec. Its text always ends with a zero inside the buffer: the

@@ -40,7 +40,9 @@ void ReportGroupFileNotChanged(RewriteResult result)
     ShowGroupError(parts);
 }
 
-bool ReplaceGroupFile(void)
+// Puts the closed temporary file in the group file's place; when that fails the temporary
+// file is deleted and the group file stays as it was.
+static bool ReplaceGroupFile(void)
 {
     if (MoveFileExA(GroupFile.TempFilePath, GroupFile.GroupFilePath,
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

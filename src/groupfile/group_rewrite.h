@@ -39,9 +39,6 @@ enum RewriteNeeds {
 // The rewrite on GroupFile's paths: opens the group file (if any) and the temporary file, runs
 // the pass, closes both, and puts the copy in the group file's place or deletes it.
 RewriteResult RewriteGroupFile(int needs, GroupCopyPass pass, void *context);
-// Puts the closed temporary file in the group file's place; when that fails the temporary
-// file is deleted and the group file stays as it was.
-bool ReplaceGroupFile(void);
 // Tells the user that the group file was not changed, and why (no owner window). Results
 // that need no word (done, kept, no group file, the temporary file already reported) show
 // nothing.

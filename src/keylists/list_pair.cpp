@@ -40,7 +40,8 @@ void ListPairReset(const ListPair &pair)
         SendMessageA(list, LB_RESETCONTENT, 0, 0);
 }
 
-bool GetListLine(HWND list, LONG i, char *line, size_t size)
+// Line i of a list, cut to fit size bytes; false (and an empty text) when there is none.
+static bool GetListLine(HWND list, LONG i, char *line, size_t size)
 {
     line[0] = '\0';
     LRESULT length = SendMessageA(list, LB_GETTEXTLEN, (WPARAM)i, 0);

@@ -49,8 +49,6 @@ void ListPairDelete(const ListPair &pair, int i);
 // Empties both lists.
 void ListPairReset(const ListPair &pair);
 
-// Line i of a list, cut to fit size bytes; false (and an empty text) when there is none.
-bool GetListLine(HWND list, LONG i, char *line, size_t size);
 // Line i of the pair's list of that form, in a buffer of LIST_LINE_SIZE bytes.
 bool ReadPairLine(const ListPair &pair, ListForm form, int i, char *line);
 
