@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 #include "bench_support.h"
-#include "../tests/groups/expand_model.h"
+#include "../tests/groupfile/expand_model.h"
 #include "group_builder.h"
 #include "keylists/group_lines.h"
 #include "groupfile/group_paths.h"

@@ -23,7 +23,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "../tests/groups/expand_model.h"
+#include "../tests/groupfile/expand_model.h"
 #include "fuzz_input.h"
 #include "groupfile/group_passes.h"
 

@@ -102,8 +102,8 @@ TEST_F(GroupCommandTest, RemoveKeepsTheGroupFileWholeAndSaysWhy)
 // ---- every file held -------------------------------------------------------------------
 
 // A writer of the group file and of the temporary file is tried with saving and removing
-// in tests/groups mended_test, and of the group file with the expansion in
-// selected_keys_test; those rows are left out here.
+// in tests/groupdialog group_store_kept_test, and of the group file with the expansion in
+// tests/keysel selected_keys_test; those rows are left out here.
 TEST_F(GroupCommandTest, HeldFiles)
 {
     static const char KeyGroupError[] = "Key Group Error";

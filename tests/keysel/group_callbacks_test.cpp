@@ -1,53 +1,20 @@
-// The groups among the keys: FillListBoxWithKeys with the show-groups bit, and the key
-// selection dialog's two group callbacks, AddGroupName and DeleteGroup, on a window made
-// like the dialog (its two lists are its children 101 and 103) while KeySel would run, and
-// on lists that are not the dialog's.
+// The key selection dialog's two group callbacks, AddGroupName and DeleteGroup, on a window
+// made like the dialog (its two lists are its children 101 and 103) while KeySel would run,
+// and on lists that are not the dialog's.
 #include <functional>
+#include "common/busy.h"
+#include "common/fileopen.h"
 #include "group_list_fixture.h"
 #include "keysel/group_callbacks.h"
-#include "common/busy.h"
-#include "keyring/reader.h"
-#include "keyring_builder.h"
 #include "keysel/keysel.h"
 #include "resources/resource.h"
 
-using kb::MakeKey;
-
-static const char AliceId[] = "0xA11CE001", BobId[] = "0x0B0B0002";
-
-// The key lines of the keyring below, in both lists.
-static LinePair AliceLines()
-{
-    return {{std::string(AliceId) + "\t1024\t2001/07/14\tes    \tAlice <alice@friends.org>\tNever",
-             "\t\t\t\tAlice at work"},
-            {std::string("es    \tAlice <alice@friends.org>\t") + AliceId, std::string("\tAlice at work\t") + AliceId}};
-}
-static LinePair BobLines()
-{
-    return {{std::string(BobId) + "\t1024\t2001/07/14\tes    \tBob\tNever"},
-            {std::string("es    \tBob\t") + BobId}};
-}
-
-class KeySelGroupsTest : public GroupListTest {
+class GroupCallbacksTest : public KeysAndGroupsTest {
 protected:
     void SetUp() override
     {
-        GroupListTest::SetUp();
-        kb::Keyring ring;
-        ring.SimpleKey(MakeKey(0xA11CE001, kb::PUBLIC_KEY, 1, 0x3B4FA000), {"Alice <alice@friends.org>", "Alice at work"});
-        ring.SimpleKey(MakeKey(0x0B0B0002, kb::PUBLIC_KEY, 1, 0x3B4FA000), {"Bob"});
-        ringPath = dir.File("pubring.pkr");
-        ring.Save(ringPath);
-        ringEntry.Next = NULL;
-        ringEntry.Data = &ringPath[0];
-        FreeKey();
-        ReaderState.Filters = KeyFilters();
-        ReaderState.Filters.RingMode = QEL_RING_PUBLIC;
+        KeysAndGroupsTest::SetUp();
         KeySelDialog = KeySelDialogState();
-        KeyLists.KeySelFlags = QEL_KEYSEL_SHOW_GROUPS;
-        GroupFile.KeySelOptions = &options;
-        WriteGroupFile(gb::GroupFile().Header("Friends").Key(gb::KeyLine(AliceId, "Alice")).Header("Work").Key(
-            gb::KeyLine(BobId, "Bob")));
     }
     void TearDown() override
     {
@@ -55,12 +22,7 @@ protected:
         if (dialog)
             DestroyWindow(dialog);
         KeySelDialog = KeySelDialogState();
-        ReaderState.Filters = KeyFilters();
-        GroupListTest::TearDown();
-    }
-    LONG FillKeys(const char *search = "", const KeyringList *rings = NULL)
-    {
-        return FillListBoxWithKeys(NULL, details, shortList, rings ? rings : &ringEntry, search);
+        KeysAndGroupsTest::TearDown();
     }
     // A window with the dialog's two lists, in the key selection state as KeySel leaves it.
     void OpenKeySelDialog()
@@ -79,54 +41,11 @@ protected:
     }
     LinePair DialogLists() const { return {ListLines(dialogDetails), ListLines(dialogShort)}; }
 
-    std::string ringPath;
-    KeyringList ringEntry;
     HWND dialog = NULL, dialogDetails = NULL, dialogShort = NULL;
 };
 
-// The group lines first, in both lists, so that line i of one stands for line i of the other.
-TEST_F(KeySelGroupsTest, GroupsComeBeforeTheKeys)
-{
-    LinePair groups = GroupLines({{"Friends", false}, {"Work", false}});
-    LinePair keys = Joined(AliceLines(), BobLines());
-    struct {
-        const char *name;
-        LONG flags;
-        const char *search;
-        bool noKeyrings;
-        LinePair lines;
-    } cases[] = {
-        {"the show-groups bit", QEL_KEYSEL_SHOW_GROUPS, "", false, Joined(groups, keys)},
-        {"without it", 0, "", false, keys},
-        {"a search for groups and keys alike", QEL_KEYSEL_SHOW_GROUPS, "FRI", false,
-         Joined(GroupLines({{"Friends", false}}), AliceLines())},
-        {"no keyrings: the groups alone", QEL_KEYSEL_SHOW_GROUPS, "", true, groups},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        KeyLists.KeySelFlags = c.flags;
-        Empty();
-        EXPECT_EQ(FillListBoxWithKeys(NULL, details, shortList, c.noKeyrings ? NULL : &ringEntry, c.search),
-                  QEL_KEYS_LISTED);
-        EXPECT_EQ(Read(), c.lines);
-    }
-}
-
-// The group lines' old-keys warning comes once per fill, before the keys are read.
-TEST_F(KeySelGroupsTest, OldKeysWarnOncePerFill)
-{
-    WriteGroupFile(gb::GroupFile().Header("Old").Key(gb::KeyLine(BobId, "Bob", "rev")));
-    MessageBoxWatcher &boxes = Boxes();
-    EXPECT_EQ(FillKeys(), QEL_KEYS_LISTED);
-    EXPECT_EQ(Read(), Joined(GroupLines({{"Old", true}}), Joined(AliceLines(), BobLines())));
-    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.Summary();
-    ExpectOldKeysWarning(boxes.boxes[0]);
-}
-
-// ---- the dialog's callbacks ----
-
 // DeleteGroup takes out the first group line of exactly that name, in both lists.
-TEST_F(KeySelGroupsTest, DeleteGroupRemovesTheFirstLineOfTheName)
+TEST_F(GroupCallbacksTest, DeleteGroupRemovesTheFirstLineOfTheName)
 {
     WriteGroupFile(gb::GroupFile().Header("Friends").Header("Work").Header("Friends").Header("Alice"));
     OpenKeySelDialog();
@@ -158,7 +77,7 @@ TEST_F(KeySelGroupsTest, DeleteGroupRemovesTheFirstLineOfTheName)
 
 // AddGroupName empties both lists and fills them again, groups in file order, with the
 // keyrings, search text and owner of the key selection.
-TEST_F(KeySelGroupsTest, AddGroupNameRefillsBothLists)
+TEST_F(GroupCallbacksTest, AddGroupNameRefillsBothLists)
 {
     OpenKeySelDialog();
     FillList(dialogDetails, {"stale"});
@@ -187,7 +106,7 @@ TEST_F(KeySelGroupsTest, AddGroupNameRefillsBothLists)
 
 // When no key selection dialog is open, the handles kept from the last one are not used,
 // whatever lists they now name.
-TEST_F(KeySelGroupsTest, WithoutTheDialogTheCallbacksTouchNoLists)
+TEST_F(GroupCallbacksTest, WithoutTheDialogTheCallbacksTouchNoLists)
 {
     struct {
         const char *name;
@@ -224,16 +143,4 @@ TEST_F(KeySelGroupsTest, WithoutTheDialogTheCallbacksTouchNoLists)
         dialog = NULL;
         KeySelBusy = 0;
     }
-}
-
-// The groups' fill holds and draws a shown list itself; the keys' fill holds it again after.
-TEST_F(KeySelGroupsTest, AShownListIsHeldForGroupsAndKeys)
-{
-    ShowWindow(details, SW_SHOWNA);
-    ListWatch watch(details, shortList);
-    ASSERT_TRUE(watch.ok());
-    EXPECT_EQ(FillKeys(), QEL_KEYS_LISTED);
-    EXPECT_EQ(watch.lists[0].adds, 5);
-    EXPECT_EQ(watch.lists[0].addedWhileDrawing, 0);
-    EXPECT_TRUE(watch.lists[0].drawing);
 }

@@ -1,6 +1,7 @@
-// What the group tests share: a group directory of their own with GroupFile's paths built
-// for it, group files written and read back byte for byte, hidden list boxes filled with
-// lines, and a message-box watcher that fails a test for any box it did not ask for.
+// What the tests of the group file, and of the lists and dialogs over it, share: a group
+// directory of their own with GroupFile's paths built for it, group files written and read
+// back byte for byte, hidden list boxes filled with lines, and a message-box watcher that
+// fails a test for any box it did not ask for.
 #ifndef QEL_TEST_GROUP_FIXTURE_H
 #define QEL_TEST_GROUP_FIXTURE_H
 
@@ -10,12 +11,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include "common/fileopen.h"
-#include "keylists/group_lines.h"
 #include "groupfile/group_paths.h"
-#include "groupfile/group_rewrite.h"
-#include "groupdialog/group_store.h"
-#include "common/busy.h"
-#include "keysel/selected_keys.h"
 #include "group_builder.h"
 #include "msgbox_watcher.h"
 #include "temp_dir.h"
@@ -69,6 +65,12 @@ private:
     std::unique_ptr<MessageBoxWatcher> boxes_;
     bool boxesExpected_ = false;
 };
+
+// "0xA0000000" and on: the key IDs of a group's many members.
+std::string NumberedKeyId(int i);
+// A group file that asks for memory: Friends with `members` keys, Work holding Friends, and
+// Empty.
+gb::GroupFile ManyMembersFile(int members);
 
 // The messages of a rewrite that left the group file as it was.
 std::string NotChangedText(const std::string &cause);

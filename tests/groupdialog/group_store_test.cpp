@@ -1,6 +1,7 @@
 // The group dialog's file operations: saving, removing and loading groups, with the group
 // file read back byte for byte.
 #include "group_fixture.h"
+#include "groupdialog/group_store.h"
 #include "keylines/line_columns.h"
 
 static const std::string AliceId = "0xA11CE001", BobId = "0x0B0B0B0B", CarolId = "0xCA201000";

@@ -3,6 +3,7 @@
 #include "file_holder.h"
 #include "group_fixture.h"
 #include "iat_patch.h"
+#include "keysel/selected_keys.h"
 
 // A key as the two lists show it: its first line and the lines of its further user IDs.
 struct ListedKey {

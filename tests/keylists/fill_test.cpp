@@ -6,9 +6,9 @@
 #include "iat_patch.h"
 #include "list_refusal.h"
 #include "key_versions.h"
+#include "keylists/key_list.h"
 #include "keyring/reader.h"
-#include "keysel/keysel.h"
-#include "keysel_fixture.h"
+#include "key_list_fixture.h"
 #include "msgbox_watcher.h"
 
 using kb::Keyring;

@@ -4,7 +4,7 @@
 #include "file_holder.h"
 #include "group_list_fixture.h"
 #include "iat_patch.h"
-#include "keysel/keysel.h"
+#include "keylists/key_list.h"
 
 static const std::string Fresh = gb::KeyLine("0x00000001", "Fresh", "   ", "Never");
 static const std::string Revoked = gb::KeyLine("0x00000002", "Revoked", "rev");

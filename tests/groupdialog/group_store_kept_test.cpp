@@ -4,6 +4,7 @@
 #include "file_holder.h"
 #include "group_fixture.h"
 #include "iat_patch.h"
+#include "groupdialog/group_store.h"
 
 static const std::string Alice = gb::KeyLine("0xA11CE001", "Alice");
 

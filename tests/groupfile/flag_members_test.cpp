@@ -3,7 +3,8 @@
 // could not be opened.
 #include "file_holder.h"
 #include "group_fixture.h"
-#include "keysel/keysel.h"
+#include "common/busy.h"
+#include "groupfile/group_paths.h"
 
 static const std::string BobId = "0x0B0B0B0B";
 static const std::string Bob = gb::KeyLine(BobId, "Bob", " 20");

@@ -2,6 +2,7 @@
 // on an output that cannot be written.
 #include <functional>
 #include "group_fixture.h"
+#include "groupfile/group_passes.h"
 
 static const char Today[] = "2024/05/10";
 

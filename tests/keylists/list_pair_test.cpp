@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include "list_refusal.h"
 #include "keylists/list_pair.h"
-#include "keysel_fixture.h"
+#include "key_list_fixture.h"
 
 namespace {
 

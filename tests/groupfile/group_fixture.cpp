@@ -71,6 +71,7 @@ void GroupTest::TearDown()
     if (!boxesExpected_ && !boxes_->boxes.empty())
         ADD_FAILURE() << "unexpected message box: " << boxes_->Summary();
     boxes_.reset();
+    GroupFile.KeySelOptions = NULL;  // the settings go with the test
 }
 
 std::string GroupTest::WriteGroupFile(const gb::GroupFile &file)
@@ -150,4 +151,21 @@ std::string NotChangedText(const std::string &cause)
 std::string TempFileText()
 {
     return std::string("Cannot open temporary group file: \n") + GroupFile.TempFilePath;
+}
+
+std::string NumberedKeyId(int i)
+{
+    char id[16];
+    snprintf(id, sizeof id, "0x%08X", 0xA0000000u + (unsigned)i);
+    return id;
+}
+
+gb::GroupFile ManyMembersFile(int members)
+{
+    gb::GroupFile file;
+    file.Header("Friends");
+    for (int i = 0; i < members; i++)
+        file.Key(gb::KeyLine(NumberedKeyId(i), "Friend " + std::to_string(i)));
+    file.Header("Work").Group("Friends").Header("Empty");
+    return file;
 }

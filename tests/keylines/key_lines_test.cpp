@@ -5,7 +5,8 @@
 #include <string>
 #include <gtest/gtest.h>
 #include "keylines/key_lines.h"
-#include "keysel_fixture.h"
+#include "qelw2x_32.h"
+#include "visible_line.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "expand_model.h"
 #include "group_fixture.h"
 #include "xorshift.h"
+#include "groupfile/group_passes.h"
 
 typedef Xorshift32 Rng;  // the same files on every run
 
@@ -169,7 +170,7 @@ TEST(ExpandGroupsTest, ATenThousandDeepChain)
     Lines got = RecordTexts(&keys);
     ASSERT_EQ(got.size(), 10000u);
     for (int i = 0; i < 10000; i++)
-        ASSERT_EQ(got[i], gb::SelectedLine(ChainKey(i)) + std::string(1, '\0')) << i;
+        ASSERT_EQ(got[i], gb::SelectedLine(ChainKey(i)) + std::string(1, '\0')) << "the key of " << ChainName(i);
     FreeList(&keys);
     FreeList(&chosen);
 }

@@ -1,4 +1,4 @@
-#include "keysel_fixture.h"
+#include "key_list_fixture.h"
 
 const KeyringList *Chain::First()
 {
@@ -54,14 +54,6 @@ std::vector<std::string> Lines(HWND list)
 ExpectedLines ReadLists(HWND details, HWND shortList)
 {
     return {Lines(details), Lines(shortList)};
-}
-
-std::string Visible(const std::string &line)
-{
-    std::string shown;
-    for (char c : line)
-        shown += c == '\t' ? std::string("\\t") : std::string(1, c);
-    return "\"" + shown + "\"";
 }
 
 std::string Difference(const std::vector<std::string> &expected, const std::vector<std::string> &actual)

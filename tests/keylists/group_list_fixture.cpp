@@ -24,12 +24,8 @@ std::string UtcDay(int offset)
 static std::string Shown(const Lines &lines)
 {
     std::string out;
-    for (const std::string &line : lines) {
-        out += "  \"";
-        for (char c : line)
-            out += c == '\t' ? std::string("\\t") : std::string(1, c);
-        out += "\"\n";
-    }
+    for (const std::string &line : lines)
+        out += "  " + Visible(line) + "\n";
     return out;
 }
 
@@ -87,6 +83,54 @@ void GroupListTest::ExpectOldKeysWarning(const SeenBox &box)
     EXPECT_EQ(box.caption, OldKeysCaption);
     EXPECT_EQ(box.style, (UINT)MB_OK);
     EXPECT_EQ(box.owner, (HWND)NULL);
+}
+
+// ---- keys and groups ----
+
+const char AliceId[] = "0xA11CE001", BobId[] = "0x0B0B0002";
+
+LinePair KeysAndGroupsTest::AliceLines()
+{
+    return {{std::string(AliceId) + "\t1024\t2001/07/14\tes    \tAlice <alice@friends.org>\tNever",
+             "\t\t\t\tAlice at work"},
+            {std::string("es    \tAlice <alice@friends.org>\t") + AliceId, std::string("\tAlice at work\t") + AliceId}};
+}
+
+LinePair KeysAndGroupsTest::BobLines()
+{
+    return {{std::string(BobId) + "\t1024\t2001/07/14\tes    \tBob\tNever"}, {std::string("es    \tBob\t") + BobId}};
+}
+
+void KeysAndGroupsTest::SetUp()
+{
+    GroupListTest::SetUp();
+    kb::Keyring ring;
+    ring.SimpleKey(kb::MakeKey(0xA11CE001, kb::PUBLIC_KEY, 1, 0x3B4FA000), {"Alice <alice@friends.org>", "Alice at work"});
+    ring.SimpleKey(kb::MakeKey(0x0B0B0002, kb::PUBLIC_KEY, 1, 0x3B4FA000), {"Bob"});
+    ringPath = dir.File("pubring.pkr");
+    ring.Save(ringPath);
+    ringEntry.Next = NULL;
+    ringEntry.Data = &ringPath[0];
+    FreeKey();
+    ReaderState.Filters = KeyFilters();
+    ReaderState.Filters.RingMode = QEL_RING_PUBLIC;
+    KeyLists = KeyListState();
+    KeyLists.KeySelFlags = QEL_KEYSEL_SHOW_GROUPS;
+    GroupFile.KeySelOptions = &options;
+    WriteGroupFile(
+        gb::GroupFile().Header("Friends").Key(gb::KeyLine(AliceId, "Alice")).Header("Work").Key(gb::KeyLine(BobId, "Bob")));
+}
+
+void KeysAndGroupsTest::TearDown()
+{
+    KeyLists = KeyListState();
+    ReaderState.Filters = KeyFilters();
+    GroupListTest::TearDown();
+}
+
+LONG KeysAndGroupsTest::FillKeys(const char *search)
+{
+    return FillListBoxWithKeys(NULL, details, shortList, &ringEntry, search);
 }
 
 // ---- the list watch ----

@@ -1,8 +1,9 @@
-// What the key selection tests share: keyrings written to a temporary folder and chained as
-// the main program chains them, the lines a key should give in each list (made without the
-// library), the lines a list box holds, and list boxes made like the dialog's.
-#ifndef QEL_TEST_KEYSEL_FIXTURE_H
-#define QEL_TEST_KEYSEL_FIXTURE_H
+// What the tests of the key lists and of both list dialogs share: keyrings written to a
+// temporary folder and chained as the main program chains them, the lines a key should give
+// in each list (made without the library), the lines a list box holds, and list boxes made
+// like the key selection dialog's.
+#ifndef QEL_TEST_KEY_LIST_FIXTURE_H
+#define QEL_TEST_KEY_LIST_FIXTURE_H
 
 #include <windows.h>
 #include <stdint.h>
@@ -12,6 +13,7 @@
 #include "qelw2x_32.h"
 #include "temp_dir.h"
 #include "test_dates.h"
+#include "visible_line.h"
 
 // A chain of keyring paths: the first two fields of each entry are the next entry and the
 // path. First() is null for no paths.
@@ -51,8 +53,6 @@ std::vector<std::string> Lines(HWND list);
 ExpectedLines ReadLists(HWND details, HWND shortList);
 // "" when the two are the same; otherwise the first line that differs, for the message.
 std::string Difference(const std::vector<std::string> &expected, const std::vector<std::string> &actual);
-// A line with its tabs shown as "\t".
-std::string Visible(const std::string &line);
 
 // Two list boxes made like the dialog's: the details list shown, the short list hidden.
 struct ListBoxes {

@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 #include "dialog_driver.h"
 #include "group_builder.h"
-#include "keysel_fixture.h"
+#include "key_list_fixture.h"
 #include "modeless_driver.h"
 #include "msgbox_watcher.h"
 #include "qelw2x_32.h"

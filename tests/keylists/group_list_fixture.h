@@ -5,6 +5,10 @@
 
 #include "group_fixture.h"
 #include "iat_patch.h"
+#include "keylists/key_list.h"
+#include "keyring/reader.h"
+#include "keyring_builder.h"
+#include "visible_line.h"
 
 // Today's date in UTC moved by that many days, as "YYYY/MM/DD".
 std::string UtcDay(int offset = 0);
@@ -68,5 +72,25 @@ protected:
 
     HWND details = NULL, shortList = NULL;
 };
+
+// A keyring of two keys, Alice (two user IDs) and Bob, and a group file of two groups,
+// Friends (Alice) and Work (Bob); the key lists' flags ask for the groups, their settings
+// name the test's group folder.
+class KeysAndGroupsTest : public GroupListTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // FillListBoxWithKeys into the fixture's lists, from the keyring.
+    LONG FillKeys(const char *search = "");
+    // The keys' lines in both lists.
+    static LinePair AliceLines();
+    static LinePair BobLines();
+
+    std::string ringPath;
+    KeyringList ringEntry;
+};
+
+extern const char AliceId[], BobId[];
 
 #endif
