@@ -31,6 +31,22 @@ static IMAGE_THUNK_DATA *ImportSlot(HMODULE module, const char *dllName, const c
     return NULL;
 }
 
+std::vector<ImportedFunction> ImportedFunctions(HMODULE module)
+{
+    std::vector<ImportedFunction> found;
+    BYTE *base = (BYTE *)module;
+    for (IMAGE_IMPORT_DESCRIPTOR *imp = module ? ImportsOf(module) : NULL; imp && imp->Name; imp++) {
+        IMAGE_THUNK_DATA *names = (IMAGE_THUNK_DATA *)(base + imp->OriginalFirstThunk);
+        for (; names->u1.AddressOfData; names++) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            IMAGE_IMPORT_BY_NAME *byName = (IMAGE_IMPORT_BY_NAME *)(base + names->u1.AddressOfData);
+            found.push_back({(const char *)(base + imp->Name), (const char *)byName->Name});
+        }
+    }
+    return found;
+}
+
 void *ImportEntry(HMODULE module, const char *dllName, const char *function)
 {
     IMAGE_THUNK_DATA *slot = ImportSlot(module, dllName, function);

@@ -4,6 +4,8 @@
 #define QEL_DRIVING_IAT_PATCH_H
 
 #include <windows.h>
+#include <string>
+#include <vector>
 
 // Returns the address that was there (to call through or to put back), or NULL when the
 // module is NULL or does not import that function from that DLL.
@@ -25,6 +27,16 @@ private:
     const char *dllName_, *function_;
     void *original_;
 };
+
+// One function a module imports by name, and the DLL it takes it from (as the import table
+// spells it).
+struct ImportedFunction {
+    std::string dll, function;
+};
+
+// Every function the module imports by name, in import-table order; those imported by
+// ordinal are left out. Empty when the module is NULL.
+std::vector<ImportedFunction> ImportedFunctions(HMODULE module);
 
 // The address the module's import entry for the function holds now, or NULL as for
 // PatchImport.

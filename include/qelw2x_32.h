@@ -59,28 +59,45 @@ extern "C" {
 #endif
 
 /* ------------------------------------------------------------------------------------
- * Result codes, by family. 0 means success almost everywhere.
+ * Result codes, by family, each with the exports that return it and what it means. 0 means
+ * success almost everywhere. The same value means different things in different families:
+ * read a result by the export that gave it. Exports with no family of results give counts
+ * or lengths (RecCount, NextRec, PrevRec, CountKeys, PutIniData, SetKeySettings), 1 always
+ * (KeySelCloseKeyRing), 1 or 0 (IsTextFile: plain text or not), or nothing. The ring modes,
+ * KeySel's flags and its extra buttons are arguments, not results.
  * ------------------------------------------------------------------------------------ */
 
-/* Keyring reading and enumeration */
-#define QEL_OK                      0
-#define QEL_KEYRING_NOT_OPENED      7   /* the keyring file could not be opened */
-#define QEL_END_OF_KEYRING          8   /* no further key (or a short read); never shown */
-#define QEL_BAD_LENGTH_FORM         9   /* a packet header with length form 3 */
-#define QEL_BAD_LENGTH_BYTES       10   /* the length bytes of a packet header are missing */
+/* Keyring reading and enumeration: KeySelOpenKeyRing, KeySelGetNextKey (and 19 from KeySel
+ * and a guarded CountKeys as well) */
+#define QEL_OK                      0   /* KeySelOpenKeyRing: opened; KeySelGetNextKey: a user
+                                         * ID handed out */
+#define QEL_KEYRING_NOT_OPENED      7   /* KeySelOpenKeyRing: the keyring file could not be
+                                         * opened (after a message); no enumeration is open */
+#define QEL_END_OF_KEYRING          8   /* KeySelGetNextKey: no further key (or a short read);
+                                         * nothing written; never shown */
+#define QEL_BAD_LENGTH_FORM         9   /* KeySelGetNextKey: a packet header with length form
+                                         * 3, or a partial length of the newer form */
+#define QEL_BAD_LENGTH_BYTES       10   /* KeySelGetNextKey: the length bytes of a packet
+                                         * header are missing */
 #define QEL_NO_CREATION_DATE       13   /* internal to the date step; never returned */
-#define QEL_OUT_OF_MEMORY          15
-#define QEL_KEY_WITHOUT_USER_ID    16   /* a key whose first packet after it is no user ID */
-#define QEL_KEYSEL_BUSY_CANCELLED  19   /* the user cancelled the busy prompt */
+#define QEL_OUT_OF_MEMORY          15   /* KeySelGetNextKey: no memory for the key */
+#define QEL_KEY_WITHOUT_USER_ID    16   /* KeySelGetNextKey: the packet after a key's trust and
+                                         * signature packets is no user ID */
+#define QEL_KEYSEL_BUSY_CANCELLED  19   /* KeySelOpenKeyRing, KeySel, CountKeys (guarded): the
+                                         * key reader was busy and the user cancelled the
+                                         * busy prompt */
 
 /* Record list */
-#define QEL_LIST_ADDED              1   /* AddRecAtHead / AddRecAtTail: added, or nothing to add */
-#define QEL_LIST_NO_MEMORY          0
-#define QEL_LIST_FOUND              1   /* FindRec / FindAddTail */
-#define QEL_LIST_NOT_FOUND          0   /* FindRec */
-#define QEL_LIST_APPENDED           2   /* FindAddTail: not found, appended */
+#define QEL_LIST_ADDED              1   /* AddRecAtHead / AddRecAtTail: added (also for n < 1:
+                                         * nothing to add) */
+#define QEL_LIST_NO_MEMORY          0   /* AddRecAtHead / AddRecAtTail / FindAddTail: no
+                                         * memory; the list unchanged */
+#define QEL_LIST_FOUND              1   /* FindRec / FindAddTail: found; *node and *data set */
+#define QEL_LIST_NOT_FOUND          0   /* FindRec: not found; *node and *data NULL */
+#define QEL_LIST_APPENDED           2   /* FindAddTail: not found, so appended; *node and
+                                         * *data set to the new record */
 
-/* Key enumeration ring modes */
+/* Key enumeration ring modes (arguments) */
 #define QEL_RING_PUBLIC             1
 #define QEL_RING_SECRET             2
 #define QEL_RING_BOTH               0
@@ -244,8 +261,9 @@ LONG WINAPI CountKeys(LONG ringMode, const KeyringList *keyringList, const char 
 #define QEL_VERSION_TEXT "Version: November 27, 1996"
 
 /* GetIniData results */
-#define QEL_INI_FILLED              1
-#define QEL_INI_VERSION_MISMATCH    0
+#define QEL_INI_FILLED              1   /* the six pieces filled */
+#define QEL_INI_VERSION_MISMATCH    0   /* another version text: the user was told, nothing
+                                         * filled */
 
 /* Engine options: section [QEL] and the heads of the three path lists. */
 typedef struct EngineOptions {
@@ -495,15 +513,19 @@ typedef LONG (CALLBACK *QelKeySelResultCallback)(const char *keyId, const char *
 typedef void (CALLBACK *QelKeySelAfterCallback)(void);
 
 /* KeySel results */
-#define QEL_KEYSEL_OK               0   /* keys handed over (or none, by Check Entire Keyring) */
-#define QEL_KEYSEL_BAD_RING_MODE    2   /* ringMode is neither 1 nor 2 */
-#define QEL_KEYSEL_BAD_ALGORITHM    3   /* an algorithm number outside 1 to 4 */
-#define QEL_KEYSEL_NO_KEYRING_PATH  4   /* the first keyring has no path, or an empty one */
-#define QEL_KEYSEL_CANCELLED        5
-#define QEL_KEYSEL_NO_KEY           7   /* no key matches */
-#define QEL_KEYSEL_MISSING_ARGUMENT 17  /* keyrings, options, algorithms (or an empty list), callback */
-#define QEL_KEYSEL_IDEA_CHOSEN      18  /* "Encrypt Using Secret Key (IDEA) Only" */
-/* 19: QEL_KEYSEL_BUSY_CANCELLED, above */
+#define QEL_KEYSEL_OK               0   /* the chosen keys handed to the callback (none with
+                                         * Check Entire Keyring) */
+#define QEL_KEYSEL_BAD_RING_MODE    2   /* ringMode is neither 1 nor 2; no dialog */
+#define QEL_KEYSEL_BAD_ALGORITHM    3   /* an algorithm number outside 1 to 4; no dialog */
+#define QEL_KEYSEL_NO_KEYRING_PATH  4   /* the first keyring has no path, or an empty one; no
+                                         * dialog */
+#define QEL_KEYSEL_CANCELLED        5   /* Cancel (Close in fingerprint mode) */
+#define QEL_KEYSEL_NO_KEY           7   /* no usable key matches; no dialog */
+#define QEL_KEYSEL_MISSING_ARGUMENT 17  /* no keyrings, options, algorithm list (or an empty
+                                         * one) or callback; no dialog */
+#define QEL_KEYSEL_IDEA_CHOSEN      18  /* "Encrypt Using Secret Key (IDEA) Only": no key */
+/* 19: QEL_KEYSEL_BUSY_CANCELLED, above: another key selection, or an enumeration not yet
+ * closed, held the key reader, and the user cancelled the busy prompt */
 #define QEL_KEYSEL_NO_DIALOG      (-1)  /* the dialog could not be made */
 
 /* KeySel flags (bits of the key lists' flags word) */
@@ -520,9 +542,11 @@ typedef void (CALLBACK *QelKeySelAfterCallback)(void);
 #define QEL_KEYSEL_CHECK_ENTIRE_KEYRING 3   /* ends the dialog: QEL_KEYSEL_OK, no key handed over */
 #define QEL_KEYSEL_DEFINE_GROUPS_OFF    4   /* Define Groups shown, never enabled */
 
-/* FillListBoxWithKeys results */
+/* FillListBoxWithKeys results (and AddGroupName's) */
 #define QEL_KEYS_LISTED             1   /* every keyring listed, or the lists ran full */
-#define QEL_KEYS_RING_NOT_OPENED    0   /* a keyring could not be opened; those after it not listed */
+#define QEL_KEYS_RING_NOT_OPENED    0   /* a keyring could not be opened (after a message),
+                                         * those after it not listed; AddGroupName also while
+                                         * no key selection dialog is open */
 
 /* window owns the messages; searchText (at most 255 characters, NULL or "" for none) filters
  * by user ID substring or key ID for this call only. The flags of the last KeySel choose
@@ -570,18 +594,23 @@ INT_PTR CALLBACK KeySelDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
  * the library's text, valid until the callback returns. */
 typedef void (CALLBACK *QelGroupCallback)(const char *groupName);
 
-#define QEL_GROUPS_BUSY_CANCELLED  26   /* the user cancelled the busy prompt */
+/* StartKeyGroups, FlagKeyMembers: the group dialog or a FlagKeyMembers was running and the
+ * user cancelled the busy prompt */
+#define QEL_GROUPS_BUSY_CANCELLED  26
 
 /* FillListBoxWithGroups results */
-#define QEL_GROUPS_LISTED           1
-#define QEL_GROUPS_NO_FILE          0   /* the group file could not be opened: nothing listed */
+#define QEL_GROUPS_LISTED           1   /* the group lines added */
+#define QEL_GROUPS_NO_FILE          0   /* no group file could be opened (or NULL settings):
+                                         * nothing listed */
 
 /* FlagKeyMembers results (and QEL_GROUPS_BUSY_CANCELLED) */
 #define QEL_FLAG_CHANGED            1   /* member records changed, the group file replaced */
-#define QEL_FLAG_UNCHANGED          0   /* no member record matched, or a file could not be opened */
+#define QEL_FLAG_UNCHANGED          0   /* no member record matched, a file could not be
+                                         * opened, or an argument was NULL */
 
 /* StartKeyGroups results (and QEL_GROUPS_BUSY_CANCELLED) */
-#define QEL_GROUPS_CLOSED           1   /* the dialog has been closed */
+#define QEL_GROUPS_CLOSED           1   /* the dialog has closed (also NULL settings: no
+                                         * dialog) */
 
 /* window and keyringList are not used. searchText (or NULL): only groups whose name holds
  * it, ignoring case. settings->GroupDefDir names the group file's directory; the pointer
@@ -640,16 +669,23 @@ INT_PTR CALLBACK GroupDefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
  * QEL_PWD_NO_SIGNED_USER_ID, QEL_PWD_NO_FILE_NAME, QEL_PWD_NO_PROMPT, QEL_PWD_NO_BUFFER.
  */
 
-/* Pass-phrase results */
-#define QEL_PWD_OK                  0   /* pass phrase and length delivered */
-#define QEL_PWD_CANCELLED           1   /* empty string, length 0 */
-#define QEL_PWD_TOO_LONG            2   /* longer than bufferSize - 1: nothing copied, *length set */
+/* Pass-phrase results; every pass-phrase export gives 0, 1, 2, 4 and -1, the others as said */
+#define QEL_PWD_OK                  0   /* the pass phrase in the buffer, its length in *length */
+#define QEL_PWD_CANCELLED           1   /* buffer "", *length 0 */
+#define QEL_PWD_TOO_LONG            2   /* longer than bufferSize - 1: nothing copied, *length
+                                         * the typed length */
 #define QEL_PWD_NO_DIALOG         (-1)  /* the dialog could not be created */
-#define QEL_PWD_NO_USER_ID          3   /* user ID null or empty */
-#define QEL_PWD_NO_BUFFER           4   /* buffer null */
-#define QEL_PWD_NO_FILE_NAME        5   /* file name null or empty */
-#define QEL_PWD_NO_SIGNED_USER_ID   6   /* user ID of the key to be signed null or empty */
-#define QEL_PWD_NO_PROMPT           7   /* GetPwdForCustom: both prompts null */
+#define QEL_PWD_NO_USER_ID          3   /* GetPwdForSignFile, GetPwdForSignKey,
+                                         * GetPwdForDecryptFile, GetPwdForAccess,
+                                         * GetPwdForCustom, GetPwdForKeyGen: user ID null or
+                                         * empty; no dialog */
+#define QEL_PWD_NO_BUFFER           4   /* buffer null; no dialog */
+#define QEL_PWD_NO_FILE_NAME        5   /* GetPwdForSignFile, GetPwdForDecryptFile,
+                                         * GetIDEADecryptPwd, GetIDEAEncryptPwd: file name null
+                                         * or empty; no dialog */
+#define QEL_PWD_NO_SIGNED_USER_ID   6   /* GetPwdForSignKey: user ID of the key to be signed
+                                         * null or empty; no dialog */
+#define QEL_PWD_NO_PROMPT           7   /* GetPwdForCustom: both prompts null; no dialog */
 
 /* The longest pass phrase a dialog takes, in characters. */
 #define QEL_PWD_MAX_LENGTH        254
@@ -712,8 +748,8 @@ typedef LONG (CALLBACK *QelRandAccumulator)(DWORD eventValue, DWORD timeStamp,
 
 /* Random-bits results */
 #define QEL_RAND_DONE               0   /* the accumulator needs no more bits */
-#define QEL_RAND_CANCELLED          1
-#define QEL_RAND_NO_DIALOG        (-1)
+#define QEL_RAND_CANCELLED          1   /* the user cancelled */
+#define QEL_RAND_NO_DIALOG        (-1)  /* the dialog could not be made */
 
 /* owner owns the dialog (may be NULL). QEL_RAND_DONE, QEL_RAND_CANCELLED, or
  * QEL_RAND_NO_DIALOG. */

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the host program on the sample data: the
-# DLL loaded by name as the main program loads it, in the build's private Wine prefix.
+# Installs what it needs, builds only what it runs (the DLL and the host program; the
+# sample data is in sample/), and runs the host program on the sample data: the DLL loaded
+# by name as the main program loads it, in the build's private Wine prefix. scripts/test.sh
+# installs and builds the rest.
 #   scripts/demo.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 
-bash "$root/scripts/build.sh" "$build"
-
-"$build/wine-prefix.sh" start
+bash "$root/scripts/setup.sh" --demo
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
 work=$(mktemp -d)
-trap '"$build/wine-prefix.sh" stop; rm -rf "$work"' EXIT
+trap 'wait || true; "$build/wine-prefix.sh" stop; rm -rf "$work"' EXIT
+# The Wine prefix is made (the first time: some seconds) while the DLL and the host build.
+# The host loads the DLL at run time: it needs neither import library.
+"$build/wine-prefix.sh" start &
+prefix_start=$!
+cmake --build "$build" --target qelw2x_32 qelhost
+wait "$prefix_start"
 host() {
     echo
     echo "\$ qelhost $*"

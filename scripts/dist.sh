@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release package of the current checkout: the stripped DLL and its debug
 # symbols, both import libraries, the .def, the public header, the host program, the sample
-# data, README.md and LICENSE, in dist/qelw2x_32-VERSION/, then its zip and the zip's SHA-256.
+# data, README.md, the manual it links to (docs/), CHANGELOG.md and LICENSE, in
+# dist/qelw2x_32-VERSION/, then its zip and the zip's SHA-256.
 # Two runs on the same commit, in any two folders, give the same bytes.
 #   scripts/dist.sh [BUILD_DIR]     (default: build-dist; the package goes to dist/)
 set -euo pipefail
@@ -50,7 +51,8 @@ cp "$build/gen/qelw2x_32-imp.def" "$pkg/qelw2x_32.def"
 cp "$build/lib/libqelw2x_32.dll.a" "$build/lib/qelw2x_32.lib" "$pkg/"
 cp "$root/include/qelw2x_32.h" "$pkg/include/"
 cp -R "$root/sample" "$pkg/sample"
-cp "$root/README.md" "$root/LICENSE" "$pkg/"
+cp "$root/README.md" "$root/CHANGELOG.md" "$root/LICENSE" "$pkg/"
+cp -R "$root/docs" "$pkg/docs"
 
 # The zip: names sorted, no directory entries, no extra fields (owners, other times),
 # one mode and one time for every file.

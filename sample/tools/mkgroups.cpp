@@ -1,5 +1,5 @@
 // mkgroups: writes the sample group file, GROUPDEF.QEL, into a folder. A native program;
-// scripts/make-sample-groups.sh builds and runs it.
+// scripts/make-samples.sh builds and runs it.
 //
 // Its groups hold keys of the sample keyrings (sample/tools/mksample.cpp), each member stored as
 // the very line the details list shows for it, continuation lines included:

@@ -1,5 +1,5 @@
 // mksample: writes the sample keyrings, pubring.pkr and secring.skr, into a folder.
-// A native program; scripts/make-sample-keyrings.sh builds and runs it.
+// A native program; scripts/make-samples.sh builds and runs it.
 //
 // Every time and byte is fixed, so the files come out the same on every run. What a key
 // shows depends on the day it is looked at only through its expiry; the dates are chosen so

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "group_dialog_fixture.h"
 #include "help_recorder.h"
-#include "font_recorder.h"
+#include "resource_ledger.h"
 #include "iat_patch.h"
 #include "qel_library.h"
 
@@ -286,8 +286,8 @@ TEST_F(GroupDialogTest, OneFontForBothFormsDeletedAtClose)
 {
     for (LONG bold : {0, 1}) {
         SCOPED_TRACE(bold ? "bold" : "normal");
-        FontRecorder recorder;
-        ASSERT_TRUE(recorder.ok());
+        ResourceLedger ledger;
+        ASSERT_TRUE(ledger.ok());
         DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);  // 0 under Wine
         GroupDialogCall call = Call();
         call.options.DisplayFontBold = bold;
@@ -297,20 +297,22 @@ TEST_F(GroupDialogTest, OneFontForBothFormsDeletedAtClose)
             for (HWND form : d.Forms())
                 EnumChildWindows(form, CollectFonts, (LPARAM)&fonts);
             LOGFONTA description;
-            if (!recorder.made.empty() && GetObjectA(recorder.made[0], sizeof description, &description) == sizeof description)
+            std::vector<HANDLE> made = ledger.Made("CreateFontIndirectA");
+            if (!made.empty() && GetObjectA(made[0], sizeof description, &description) == sizeof description)
                 weight = description.lfWeight;
             Click(Shown(d), IDC_GROUPS_HIDE_DETAILS);
             Type(Shown(d), IDC_GROUPS_SEARCH, "a");
             Click(Shown(d), IDOK);
             Click(Shown(d), IDOK);
         });
-        ASSERT_EQ(recorder.made.size(), 1u);
+        std::vector<HANDLE> made = ledger.Made("CreateFontIndirectA");
+        ASSERT_EQ(made.size(), 1u);
         EXPECT_EQ(weight, bold ? FW_BOLD : FW_NORMAL);
         ASSERT_EQ(fonts.size(), 32u) << "every control of both forms";
         for (HFONT f : fonts)
-            EXPECT_EQ(f, (HFONT)recorder.made[0]);
-        EXPECT_EQ(recorder.deleted, recorder.made) << "the font is deleted once, and nothing else";
-        EXPECT_EQ(GetObjectType(recorder.made[0]), 0u);
+            EXPECT_EQ(f, (HFONT)made[0]);
+        EXPECT_EQ(ledger.Released(RESOURCE_GDI_OBJECT), made) << "the font is deleted once, and nothing else";
+        EXPECT_EQ(GetObjectType(made[0]), 0u);
         if (gdiBefore != 0) {
             EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
         }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include "help_recorder.h"
-#include "font_recorder.h"
+#include "resource_ledger.h"
 #include "iat_patch.h"
 #include "key_versions.h"
 #include "keysel_dialog_fixture.h"
@@ -361,8 +361,8 @@ TEST_F(KeySelDialogTest, FontBoldOrNormalAndDeletedAfter)
 {
     for (LONG bold : {0, 1}) {
         SCOPED_TRACE(bold ? "bold" : "normal");
-        FontRecorder recorder;
-        ASSERT_TRUE(recorder.ok());
+        ResourceLedger ledger;
+        ASSERT_TRUE(ledger.ok());
         DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);  // 0 under Wine
         KeySelCall call(path);
         call.options.DisplayFontBold = bold;
@@ -370,16 +370,18 @@ TEST_F(KeySelDialogTest, FontBoldOrNormalAndDeletedAfter)
         DWORD typeWhileOpen = 0;
         RunKeySel(call, [&](HWND dialog) {
             EnumChildWindows(dialog, CollectWeights, (LPARAM)&weights);
-            typeWhileOpen = recorder.made.empty() ? 0 : GetObjectType(recorder.made[0]);
+            std::vector<HANDLE> fonts = ledger.Made("CreateFontIndirectA");
+            typeWhileOpen = fonts.empty() ? 0 : GetObjectType(fonts[0]);
             Click(dialog, IDC_KEYSEL_LAYOUT);
             TypeSearch(dialog, "a");
             Click(dialog, IDOK);
             Click(dialog, IDCANCEL);
         });
-        ASSERT_EQ(recorder.made.size(), 1u);
+        std::vector<HANDLE> fonts = ledger.Made("CreateFontIndirectA");
+        ASSERT_EQ(fonts.size(), 1u);
         EXPECT_EQ(typeWhileOpen, (DWORD)OBJ_FONT);
-        EXPECT_EQ(recorder.deleted, recorder.made) << "the font is deleted once, and nothing else";
-        EXPECT_EQ(GetObjectType(recorder.made[0]), 0u);
+        EXPECT_EQ(ledger.Released(RESOURCE_GDI_OBJECT), fonts) << "the font is deleted once, and nothing else";
+        EXPECT_EQ(GetObjectType(fonts[0]), 0u);
         ASSERT_EQ(weights.size(), 14u) << "every control";
         for (LONG w : weights)
             EXPECT_EQ(w, bold ? FW_BOLD : FW_NORMAL);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include "dialog_driver.h"
 #include "rand_support.h"
+#include "resource_ledger.h"
 #include "resources/resource.h"
 
 static const COLORREF Red = RGB(255, 0, 0);
@@ -166,7 +167,7 @@ TEST(RandomBar, RepaintBeforeTheFirstEventDrawsTheBar)
 
 // ---- GDI objects ----
 
-static bool Has(const std::vector<HGDIOBJ> &list, HGDIOBJ object)
+static bool Has(const std::vector<HANDLE> &list, HANDLE object)
 {
     return std::find(list.begin(), list.end(), object) != list.end();
 }
@@ -190,8 +191,10 @@ TEST(RandomGdi, EverythingMadeIsGivenBack)
         AccumulatorLog log(c.answers);
         std::vector<HGDIOBJ> childFonts;
         DWORD fontTypeAtEnd = 0;
-        GdiLedger ledger;
+        ResourceLedger ledger;
         ASSERT_TRUE(ledger.ok());
+        BrushColours colours;
+        ASSERT_TRUE(colours.ok());
         DialogDriver driver([&](HWND dlg) {
             for (int id : {IDC_RAND_COUNT, IDC_RAND_ENTRY, IDC_RAND_BAR, IDCANCEL})
                 childFonts.push_back((HGDIOBJ)SendDlgItemMessageA(dlg, id, WM_GETFONT, 0, 0));
@@ -206,30 +209,34 @@ TEST(RandomGdi, EverythingMadeIsGivenBack)
             if (c.result == QEL_RAND_CANCELLED)
                 Click(dlg, IDCANCEL);
             // the dialog has ended but its windows are still there, and use the font
-            fontTypeAtEnd = ledger.fonts.empty() ? 0 : GetObjectType(ledger.fonts[0]);
+            std::vector<HANDLE> fonts = ledger.Made("CreateFontIndirectA");
+            fontTypeAtEnd = fonts.empty() ? 0 : GetObjectType(fonts[0]);
         });
         EXPECT_EQ(QELW_Rand_Accum(512, Accumulate, NULL), c.result);
         ASSERT_EQ(log.events.size(), c.answers.size());
 
-        ASSERT_EQ(ledger.fonts.size(), 1u) << "the dialog font";
-        HGDIOBJ font = ledger.fonts[0];
+        std::vector<HANDLE> fonts = ledger.Made("CreateFontIndirectA"), brushes = ledger.Made("CreateSolidBrush"),
+                            deleted = ledger.Released(RESOURCE_GDI_OBJECT);
+        ASSERT_EQ(fonts.size(), 1u) << "the dialog font";
+        HGDIOBJ font = fonts[0];
         for (HGDIOBJ f : childFonts)
             EXPECT_EQ(f, font) << "a control without the dialog font";
         EXPECT_EQ(fontTypeAtEnd, (DWORD)OBJ_FONT) << "the font went while the dialog's windows were there";
-        EXPECT_TRUE(Has(ledger.deleted, font)) << "the dialog font was not deleted";
+        EXPECT_TRUE(Has(deleted, font)) << "the dialog font was not deleted";
         EXPECT_EQ(GetObjectType(font), 0u);
 
-        EXPECT_GE(ledger.brushes.size(), c.answers.size()) << "a bar drawing per event at least";
-        for (size_t i = 0; i < ledger.brushes.size(); i++) {
-            EXPECT_EQ(ledger.brushColours[i], BarBlue) << "brush " << i;
-            EXPECT_TRUE(Has(ledger.deleted, ledger.brushes[i])) << "brush " << i << " was not deleted";
-            EXPECT_EQ(GetObjectType(ledger.brushes[i]), 0u) << "brush " << i;
+        EXPECT_GE(brushes.size(), c.answers.size()) << "a bar drawing per event at least";
+        ASSERT_EQ(colours.colours.size(), brushes.size());
+        for (size_t i = 0; i < brushes.size(); i++) {
+            EXPECT_EQ(colours.colours[i], BarBlue) << "brush " << i;
+            EXPECT_TRUE(Has(deleted, brushes[i])) << "brush " << i << " was not deleted";
+            EXPECT_EQ(GetObjectType(brushes[i]), 0u) << "brush " << i;
         }
-        for (HGDIOBJ d : ledger.deleted)
-            EXPECT_TRUE(Has(ledger.brushes, d) || Has(ledger.fonts, d)) << "deleted an object it did not make";
-        EXPECT_EQ(ledger.deleted.size(), ledger.brushes.size() + ledger.fonts.size()) << "an object deleted twice";
+        for (HANDLE d : deleted)
+            EXPECT_TRUE(Has(brushes, d) || Has(fonts, d)) << "deleted an object it did not make";
+        EXPECT_EQ(deleted.size(), brushes.size() + fonts.size()) << "an object deleted twice";
 
-        std::vector<HDC> taken = ledger.dcsTaken, released = ledger.dcsReleased;
+        std::vector<HANDLE> taken = ledger.Made("GetDC"), released = ledger.Released(RESOURCE_DC);
         std::sort(taken.begin(), taken.end());
         std::sort(released.begin(), released.end());
         EXPECT_EQ(taken, released) << "device contexts taken and not given back";

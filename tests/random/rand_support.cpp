@@ -61,69 +61,29 @@ void FixedTick::Set(DWORD tick)
     Tick = tick;
 }
 
-// The stand-ins call the real functions through this program's own imports.
-static GdiLedger *Ledger;
+typedef HBRUSH(WINAPI *CreateBrushFn)(COLORREF);
 
-static HBRUSH WINAPI LedgerCreateSolidBrush(COLORREF colour)
+static BrushColours *Colours;
+static CreateBrushFn NextCreateBrush;  // what the import entry held before: the ledger's stand-in
+
+static HBRUSH WINAPI RecordBrushColour(COLORREF colour)
 {
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (Ledger && brush) {
-        Ledger->brushes.push_back(brush);
-        Ledger->brushColours.push_back(colour);
-    }
+    HBRUSH brush = NextCreateBrush(colour);
+    if (Colours && brush)
+        Colours->colours.push_back(colour);
     return brush;
 }
 
-static HFONT WINAPI LedgerCreateFontIndirectA(const LOGFONTA *description)
+BrushColours::BrushColours()
+    : patch_(QelLibrary(), "GDI32.dll", "CreateSolidBrush", (void *)&RecordBrushColour)
 {
-    HFONT font = CreateFontIndirectA(description);
-    if (Ledger && font)
-        Ledger->fonts.push_back(font);
-    return font;
+    NextCreateBrush = (CreateBrushFn)patch_.original();
+    Colours = this;
 }
 
-static BOOL WINAPI LedgerDeleteObject(HGDIOBJ object)
+BrushColours::~BrushColours()
 {
-    BOOL done = DeleteObject(object);
-    if (Ledger && done)
-        Ledger->deleted.push_back(object);
-    return done;
-}
-
-static HDC WINAPI LedgerGetDC(HWND window)
-{
-    HDC dc = GetDC(window);
-    if (Ledger && dc)
-        Ledger->dcsTaken.push_back(dc);
-    return dc;
-}
-
-static int WINAPI LedgerReleaseDC(HWND window, HDC dc)
-{
-    int done = ReleaseDC(window, dc);
-    if (Ledger && done)
-        Ledger->dcsReleased.push_back(dc);
-    return done;
-}
-
-GdiLedger::GdiLedger()
-    : brush_(QelLibrary(), "GDI32.dll", "CreateSolidBrush", (void *)&LedgerCreateSolidBrush),
-      font_(QelLibrary(), "GDI32.dll", "CreateFontIndirectA", (void *)&LedgerCreateFontIndirectA),
-      delete_(QelLibrary(), "GDI32.dll", "DeleteObject", (void *)&LedgerDeleteObject),
-      getDc_(QelLibrary(), "USER32.dll", "GetDC", (void *)&LedgerGetDC),
-      releaseDc_(QelLibrary(), "USER32.dll", "ReleaseDC", (void *)&LedgerReleaseDC)
-{
-    Ledger = this;
-}
-
-GdiLedger::~GdiLedger()
-{
-    Ledger = NULL;
-}
-
-bool GdiLedger::ok() const
-{
-    return brush_.ok() && font_.ok() && delete_.ok() && getDc_.ok() && releaseDc_.ok();
+    Colours = NULL;
 }
 
 // ---- steps for scripts ----

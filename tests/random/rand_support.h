@@ -58,22 +58,21 @@ private:
     ImportPatch patch_;
 };
 
-// The GDI objects and device contexts the DLL makes and gives back while alive: brushes
-// (CreateSolidBrush), fonts (CreateFontIndirectA), DeleteObject, GetDC and ReleaseDC.
-class GdiLedger {
+// The colours of the brushes the DLL makes (CreateSolidBrush), in order, while alive. Made
+// after a ResourceLedger (resource_ledger.h), which counts the brushes themselves, it hands
+// each call on to the ledger. One at a time.
+class BrushColours {
 public:
-    GdiLedger();
-    ~GdiLedger();
-    GdiLedger(const GdiLedger &) = delete;
-    GdiLedger &operator=(const GdiLedger &) = delete;
-    bool ok() const;
+    BrushColours();
+    ~BrushColours();
+    BrushColours(const BrushColours &) = delete;
+    BrushColours &operator=(const BrushColours &) = delete;
+    bool ok() const { return patch_.ok(); }
 
-    std::vector<HGDIOBJ> brushes, fonts, deleted;
-    std::vector<HDC> dcsTaken, dcsReleased;
-    std::vector<COLORREF> brushColours;
+    std::vector<COLORREF> colours;
 
 private:
-    ImportPatch brush_, font_, delete_, getDc_, releaseDc_;
+    ImportPatch patch_;
 };
 
 // ---- steps for scripts ----
