@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include "group_dialog_fixture.h"
 #include "help_recorder.h"
-#include "resource_ledger.h"
+#include "dialog_font_check.h"
 #include "iat_patch.h"
 #include "qel_library.h"
 
@@ -274,48 +274,25 @@ TEST_F(GroupDialogTest, HeadersKeepNothingChosen)
 
 // ---- the font ----
 
-static BOOL CALLBACK CollectFonts(HWND child, LPARAM param)
-{
-    ((std::vector<HFONT> *)param)->push_back((HFONT)SendMessageA(child, WM_GETFONT, 0, 0));
-    return TRUE;
-}
-
 // One font for both forms, bold when DisplayFontBold asks for it, on every control of both;
 // deleted once when the dialog closes, whatever was done meanwhile (a swap, a search).
 TEST_F(GroupDialogTest, OneFontForBothFormsDeletedAtClose)
 {
     for (LONG bold : {0, 1}) {
         SCOPED_TRACE(bold ? "bold" : "normal");
-        ResourceLedger ledger;
-        ASSERT_TRUE(ledger.ok());
-        DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);  // 0 under Wine
+        DialogFontCheck font;
+        ASSERT_TRUE(font.ok());
         GroupDialogCall call = Call();
         call.options.DisplayFontBold = bold;
-        std::vector<HFONT> fonts;
-        LONG weight = 0;
         Run(call, [&](ModelessDriver &d) {
             for (HWND form : d.Forms())
-                EnumChildWindows(form, CollectFonts, (LPARAM)&fonts);
-            LOGFONTA description;
-            std::vector<HANDLE> made = ledger.Made("CreateFontIndirectA");
-            if (!made.empty() && GetObjectA(made[0], sizeof description, &description) == sizeof description)
-                weight = description.lfWeight;
+                font.Look(form);
             Click(Shown(d), IDC_GROUPS_HIDE_DETAILS);
             Type(Shown(d), IDC_GROUPS_SEARCH, "a");
             Click(Shown(d), IDOK);
             Click(Shown(d), IDOK);
         });
-        std::vector<HANDLE> made = ledger.Made("CreateFontIndirectA");
-        ASSERT_EQ(made.size(), 1u);
-        EXPECT_EQ(weight, bold ? FW_BOLD : FW_NORMAL);
-        ASSERT_EQ(fonts.size(), 32u) << "every control of both forms";
-        for (HFONT f : fonts)
-            EXPECT_EQ(f, (HFONT)made[0]);
-        EXPECT_EQ(ledger.Released(RESOURCE_GDI_OBJECT), made) << "the font is deleted once, and nothing else";
-        EXPECT_EQ(GetObjectType(made[0]), 0u);
-        if (gdiBefore != 0) {
-            EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
-        }
+        font.ExpectOneFontDeletedAfter(bold ? FW_BOLD : FW_NORMAL, 32);  // every control of both forms
     }
 }
 
