@@ -1,6 +1,7 @@
 # The platform-free code of the library: the record list, the keyring reader with its
-# status and date texts, the key lists' lines, the settings files' lines and text forms,
-# the file type analysis, the group file's records, copy passes and expansion.
+# status and date texts, the key and group lines with their columns, the settings files'
+# lines and text forms, the file type analysis, the group file's records, copy passes and
+# expansion.
 # It makes no window calls (it reports through the messaging function of common/notify.h),
 # so besides going into the DLL it builds natively for the sanitizer and fuzz build in
 # fuzz/. This list is the one place that says which files those are: src/CMakeLists.txt
