@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     kb::Keyring ring;
 
     for (long k = 0; k < keys; k++) {
-        kb::KeySpec spec;
+        kb::KeyPacket spec;
         spec.keyId = Random.Next();
         spec.bits = (uint16_t)Sizes[Random.Below(4)];
         spec.algorithm = Random.Below(10) == 0 ? 3 : 1;

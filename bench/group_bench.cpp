@@ -25,15 +25,15 @@
 #include <string>
 #include <vector>
 #include "bench_support.h"
-#include "../tests/groups/expand_model.h"
+#include "../tests/groupfile/expand_model.h"
 #include "group_builder.h"
-#include "groups/group_lines.h"
-#include "groups/group_paths.h"
-#include "groups/group_rewrite.h"
-#include "groups/group_store.h"
+#include "keylists/group_lines.h"
+#include "groupfile/group_paths.h"
+#include "groupfile/group_rewrite.h"
+#include "groupdialog/group_store.h"
 #include "common/busy.h"
-#include "groups/selected_keys.h"
-#include "groups/name_table.h"
+#include "keysel/selected_keys.h"
+#include "groupfile/name_table.h"
 
 static int Repeat = 5;
 

@@ -26,14 +26,14 @@
 #include <string>
 #include "bench_support.h"
 #include "group_builder.h"
-#include "groups/group_lines.h"
-#include "groups/group_paths.h"
-#include "groups/group_rewrite.h"
-#include "groups/group_store.h"
+#include "keylists/group_lines.h"
+#include "groupfile/group_paths.h"
+#include "groupfile/group_rewrite.h"
+#include "groupdialog/group_store.h"
 #include "common/busy.h"
-#include "groups/selected_keys.h"
+#include "keylists/key_list.h"
+#include "keysel/selected_keys.h"
 #include "keyring/reader.h"
-#include "keysel/keysel.h"
 
 static int Repeat = 3;
 
@@ -139,19 +139,19 @@ static bool MeasureLists(const Paths &p, const FrontEndOptions *options, const c
     BenchLists small = MakeBenchLists("grouplist_bench"), large = MakeBenchLists("grouplist_bench");
     double groups = 1e30, keys = 1e30, both = 1e30;
     LRESULT groupLines = 0, keyLines = 0, bothLines = 0;
-    KeySelDialog.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;
+    KeyLists.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;
     FillOnceMs(large, [&] { FillListBoxWithKeys(large.owner, large.details, large.shortList, &ring, ""); });
     for (int r = 0; r < Repeat; r++) {
         groups = Best(groups, FillOnceMs(small, [&] {
             FillListBoxWithGroups(small.owner, small.details, small.shortList, NULL, "", options);
         }));
         groupLines = Count(small.details);
-        KeySelDialog.KeySelFlags &= ~QEL_KEYSEL_SHOW_GROUPS;
+        KeyLists.KeySelFlags &= ~QEL_KEYSEL_SHOW_GROUPS;
         keys = Best(keys, FillOnceMs(large, [&] {
             FillListBoxWithKeys(large.owner, large.details, large.shortList, &ring, "");
         }));
         keyLines = Count(large.details);
-        KeySelDialog.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;
+        KeyLists.KeySelFlags |= QEL_KEYSEL_SHOW_GROUPS;
         both = Best(both, FillOnceMs(large, [&] {
             FillListBoxWithKeys(large.owner, large.details, large.shortList, &ring, "");
         }));
@@ -236,8 +236,8 @@ int main(int argc, char **argv)
     options.GroupDefDir = &p.dir[0];
 
     // every key listed, as the key list benchmark lists them
-    KeySelDialog.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
-    KeySelDialog.KeySelOptions = &options;
+    KeyLists.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
+    GroupFile.KeySelOptions = &options;
     ReaderState.Filters = KeyFilters();
 
     printf("best of %d\n", Repeat);

@@ -26,8 +26,9 @@
 #include <string>
 #include <vector>
 #include "bench_support.h"
+#include "keylists/key_list.h"
+#include "keyring/key_texts.h"
 #include "keyring/reader.h"
-#include "keysel/keysel.h"
 
 
 static void Empty(const BenchLists &l)
@@ -46,19 +47,11 @@ static bool Walk(const char *path, long *lines)
     AttachKeyringStream(f);
     FreeKey();
     char userId[QEL_USER_ID_TEXT_SIZE], keyId[QEL_KEY_ID_TEXT_SIZE], created[QEL_DATE_TEXT_SIZE];
-    char status[QEL_STATUS_TEXT_SIZE], usage[QEL_USAGE_TEXT_SIZE], expiry[QEL_DATE_TEXT_SIZE];
     int32_t bits;
-    uint32_t serial = 0;
-    bool made = false;
     int r;
     *lines = 0;
     while ((r = NextUserIdLine(userId, keyId, created, &bits)) == READ_OK) {
-        if (!made || serial != ReaderState.KeySerial) {
-            usage[0] = expiry[0] = '\0';
-            FormatKeyStatus(status, usage, expiry);
-            serial = ReaderState.KeySerial;
-            made = true;
-        }
+        CurrentKeyTexts();  // made once a key, as the fill makes them
         ++*lines;
     }
     FreeKey();
@@ -116,7 +109,7 @@ int main(int argc, char **argv)
         return Usage();
 
     // every key listed, as the walk sees every key; no other filter
-    KeySelDialog.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
+    KeyLists.KeySelFlags = QEL_KEYSEL_SHOW_EXPIRED | QEL_KEYSEL_SHOW_DISABLED | QEL_KEYSEL_SHOW_REVOKED;
     ReaderState.Filters = KeyFilters();
     BenchLists lists = MakeBenchLists("keylist_bench");
     BenchLists unshown = MakeBenchLists("keylist_bench, not shown", false);

@@ -43,9 +43,9 @@
 #include "keyring_builder.h"
 #include "msgbox_answer.h"
 #include "qel_dll.h"
-#include "groups/group_file.h"
-#include "groups/group_paths.h"
-#include "groups/selected_keys.h"
+#include "groupfile/group_file.h"
+#include "groupfile/group_paths.h"
+#include "keysel/selected_keys.h"
 
 static int Repeat = 7;
 static QelDll Dll;
@@ -353,7 +353,7 @@ static kb::Keyring StrayPackets(int n)
 // Empty packets inside a key of a later version, which is passed over whole, silently.
 static kb::Keyring PacketsInLaterKey(int n)
 {
-    kb::KeySpec later = kb::MakeKey(0x55555555);
+    kb::KeyPacket later = kb::MakeKey(0x55555555);
     later.version = kb::LATER_KEY_VERSION;
     kb::Keyring ring;
     ring.Key(later);
@@ -373,7 +373,7 @@ static std::string Person(int i)
 // reader takes what the short bodies lack as zeros and passes the later key over whole.
 static kb::Keyring ValidAndDamaged(int n)
 {
-    kb::KeySpec later = kb::MakeKey(0x66666666);
+    kb::KeyPacket later = kb::MakeKey(0x66666666);
     later.version = kb::LATER_KEY_VERSION;
     kb::Keyring ring;
     for (int i = 0; i < n; i++) {

@@ -19,13 +19,13 @@ sources_of()
         keyring) echo common/block_reader.cpp keyring/packet_stream.cpp keyring/packet_header.cpp \
                       keyring/key_record.cpp keyring/key_filters.cpp keyring/user_id_lines.cpp \
                       keyring/key_arena.cpp keyring/key_status.cpp keyring/status.cpp keyring/key_texts.cpp \
-                      keyring/count.cpp keysel/key_lines.cpp ;;
+                      keyring/count.cpp keylines/key_lines.cpp ;;
         reclist) echo common/reclist.cpp ;;
         analyze) echo analyze/armour.cpp analyze/base64.cpp analyze/text_judge.cpp ;;
         ini_lines) echo settings/ini_lines.cpp ;;
         settings_text) echo settings/settings_text.cpp ;;
-        list_lines) echo keysel/key_lines.cpp groups/group_file.cpp ;;
-        groups) echo common/block_reader.cpp keyring/key_status.cpp groups/name_table.cpp groups/group_file.cpp groups/group_passes.cpp groups/group_expand.cpp ;;
+        list_lines) echo keylines/key_lines.cpp keylines/line_columns.cpp groupfile/group_file.cpp ;;
+        groups) echo common/block_reader.cpp keyring/key_status.cpp keylines/line_columns.cpp groupfile/name_table.cpp groupfile/group_file.cpp groupfile/group_passes.cpp groupfile/group_expand.cpp ;;
         *) echo "no source list for target $1" >&2; return 1 ;;
     esac
 }

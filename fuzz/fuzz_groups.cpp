@@ -23,9 +23,9 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "../tests/groups/expand_model.h"
+#include "../tests/groupfile/expand_model.h"
 #include "fuzz_input.h"
-#include "groups/group_passes.h"
+#include "groupfile/group_passes.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "keyring/count.h"
 #include "keyring/reader.h"
 #include "keyring_model.h"
-#include "keysel/key_lines.h"
+#include "keylines/key_lines.h"
 #include "notify_native.h"
 
 enum { HEADER_BYTES = 13 };

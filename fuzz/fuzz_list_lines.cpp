@@ -15,8 +15,9 @@
 #include <string.h>
 #include <string>
 #include "fuzz_input.h"
-#include "groups/group_file.h"
-#include "keysel/key_lines.h"
+#include "groupfile/group_file.h"
+#include "keylines/key_lines.h"
+#include "keylines/line_columns.h"
 #include "qelw2x_32.h"
 
 namespace {

@@ -52,7 +52,7 @@ static void WriteKeyring(const std::string &name, const Bytes &ring, const Filte
 
 static void KeyringSeeds()
 {
-    kb::KeySpec alice, bob, secret, old;
+    kb::KeyPacket alice, bob, secret, old;
     alice.keyId = 0xA11CE001;
     bob.keyId = 0x0B0B0B0B;
     bob.bits = 1023;
@@ -81,7 +81,7 @@ static void KeyringSeeds()
     WriteKeyring("length-forms", kb::Keyring().Key(alice, kb::FOUR_BYTES).Trust(0)
                                      .UserId(std::string(300, 'u'), kb::TWO_BYTES)
                                      .UserId("short", kb::FOUR_BYTES).bytes());
-    kb::KeySpec tiny = alice, huge = alice, zero = alice;
+    kb::KeyPacket tiny = alice, huge = alice, zero = alice;
     tiny.bits = 0;
     huge.bits = 65535;
     zero.created = 0;
@@ -115,7 +115,7 @@ static void KeyringSeeds()
 
     // keys of a later version among keys of versions 2 and 3, passed over whole: their user
     // IDs, signatures, trust packets and subkeys; an empty key body too; a stray subkey last
-    kb::KeySpec later = alice, third = bob, sub = alice;
+    kb::KeyPacket later = alice, third = bob, sub = alice;
     later.version = kb::LATER_KEY_VERSION;
     later.bits = 2048;
     sub.version = kb::LATER_KEY_VERSION;
@@ -141,7 +141,7 @@ static void KeyringSeeds()
     // more than one 64 KiB block of the stream
     kb::Keyring many;
     for (uint32_t i = 0; many.bytes().size() < 70000; i++) {
-        kb::KeySpec k = alice;
+        kb::KeyPacket k = alice;
         k.keyId = i;
         many.SimpleKey(k, {"key " + std::to_string(i)});
     }

@@ -1,6 +1,7 @@
 # The platform-free code of the library: the record list, the keyring reader with its
-# status and date texts, the key lists' lines, the settings files' lines and text forms,
-# the file type analysis, the group file's records, copy passes and expansion.
+# status and date texts, the key and group lines with their columns, the settings files'
+# lines and text forms, the file type analysis, the group file's records, copy passes and
+# expansion.
 # It makes no window calls (it reports through the messaging function of common/notify.h),
 # so besides going into the DLL it builds natively for the sanitizer and fuzz build in
 # fuzz/. This list is the one place that says which files those are: src/CMakeLists.txt
@@ -22,16 +23,17 @@ set(QEL_CORE_SOURCES
     keyring/key_status.cpp
     keyring/status.cpp
     keyring/key_texts.cpp
-    keysel/key_lines.cpp
+    keylines/key_lines.cpp
+    keylines/line_columns.cpp
     settings/ini_lines.cpp
     settings/settings_text.cpp
     analyze/armour.cpp
     analyze/base64.cpp
     analyze/text_judge.cpp
-    groups/name_table.cpp
-    groups/group_file.cpp
-    groups/group_passes.cpp
-    groups/group_expand.cpp)
+    groupfile/name_table.cpp
+    groupfile/group_file.cpp
+    groupfile/group_passes.cpp
+    groupfile/group_expand.cpp)
 list(TRANSFORM QEL_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 
 # qel_core_library(NAME TYPE): a library target of that type (STATIC or OBJECT) made of the

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 #include "group_listing.h"
-#include "groups/group_file.h"
+#include "groupfile/group_file.h"
+#include "keylines/line_columns.h"
 
 enum { LISTED = 0, NOT_LISTED = 1 };
 
@@ -53,10 +54,10 @@ static std::string StatusText(const char *line)
 static void PrintKeyMember(const char *text)
 {
     if (text[0] == '\t')
-        printf("  %-12s  %-10s  %-3s  %s\n", "continuation", "", "", Column(text, COLUMN_GROUP_NAME).c_str());
+        printf("  %-12s  %-10s  %-3s  %s\n", "continuation", "", "", Column(text, COLUMN_USER_ID).c_str());
     else
-        printf("  %-12s  %-10s  %-3s  %s\n", "key", Column(text, 0).c_str(), StatusText(text).c_str(),
-               Column(text, COLUMN_GROUP_NAME).c_str());
+        printf("  %-12s  %-10s  %-3s  %s\n", "key", Column(text, COLUMN_KEY_ID).c_str(), StatusText(text).c_str(),
+               Column(text, COLUMN_USER_ID).c_str());
 }
 
 static void PrintGroupMember(const char *text)

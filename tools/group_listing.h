@@ -1,5 +1,5 @@
 // qelhost groups list FILE: a group file's groups and members in a readable form, read with
-// the library's own bounded record reader (src/groups/group_file.cpp, built into the host),
+// the library's own bounded record reader (src/groupfile/group_file.cpp, built into the host),
 // and where and how a damaged file goes wrong.
 #ifndef QEL_TOOLS_GROUP_LISTING_H
 #define QEL_TOOLS_GROUP_LISTING_H

@@ -35,7 +35,7 @@
 
 using kb::Bytes;
 using kb::Keyring;
-using kb::KeySpec;
+using kb::KeyPacket;
 
 // Seconds since 1970 of midnight UTC on a calendar date (proleptic Gregorian).
 static uint32_t Utc(int year, int month, int day)
@@ -68,7 +68,7 @@ enum : uint8_t {
 };
 
 struct SampleKey {
-    KeySpec spec;
+    KeyPacket spec;
     std::vector<std::string> userIds;
 };
 
@@ -153,7 +153,7 @@ static Keyring PublicRing()
 
 // The public part followed by protected secret material: a cipher byte, an eight-byte IV
 // and four made-up encrypted numbers of about the modulus' size.
-static Bytes SecretKeyBody(const KeySpec &spec)
+static Bytes SecretKeyBody(const KeyPacket &spec)
 {
     Bytes body = kb::KeyBody(spec);
     body.push_back(1);
@@ -175,7 +175,7 @@ static Keyring SecretRing()
 {
     Keyring ring;
     for (const SampleKey *key : {&Alice, &Carol, &Dave, &Heidi}) {
-        KeySpec spec = key->spec;
+        KeyPacket spec = key->spec;
         spec.type = kb::SECRET_KEY;
         ring.Packet(kb::SECRET_KEY, SecretKeyBody(spec));
         for (const std::string &uid : key->userIds)

@@ -166,9 +166,6 @@ inline void CopyKeyFieldText(char *to, const char *from)
         to[0] = '\0';
 }
 
-// CopyText of a user ID's text into a buffer of QEL_USER_ID_TEXT_SIZE.
-void CopyUserIdText(char *to, const UserIdRec *uid);
-
 // The current key's creation time and validity period, from its body (0 where it is short).
 uint32_t KeyCreationTime(void);
 uint32_t KeyValidityDays(void);
@@ -185,10 +182,6 @@ KeyStatus KeyStatusAt(int64_t now, char *expiry, uint32_t *daysLeft);
 // status's text.
 void FormatStatusText(KeyStatus status, uint32_t daysLeft, char *text);
 
-// Status ("rev", "dis", "exp", "   " or "%3d" days), usage ("es", "e ", "s ") and expiry
-// texts of the current key, as of the time `now`.
-void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry);
-void FormatKeyStatus(char *status, char *usage, char *expiry);
 // The usage text alone; an algorithm other than 1 to 3 leaves the caller's text.
 void FormatKeyUsage(char *usage);
 // The algorithm whose usage text this is (1 to 3), or 0 for any other text.
@@ -202,5 +195,9 @@ int ReadPacketHeader(uint32_t *type, uint32_t *length);
 int PeekPacketType(uint32_t *type);
 // Whether a keyring is attached.
 bool KeyringStreamOpen(void);
+// Status ("rev", "dis", "exp", "   " or "%3d" days), usage ("es", "e ", "s ") and expiry
+// texts of the current key, as of the time `now`, in one call (the library makes them once a
+// key, in key_texts.h).
+void FormatKeyStatusAt(int64_t now, char *status, char *usage, char *expiry);
 
 #endif

@@ -188,8 +188,3 @@ uint32_t AlgorithmOfUsage(const char *usage)
             return u.algorithm;
     return 0;
 }
-
-void FormatKeyStatus(char *status, char *usage, char *expiry)
-{
-    FormatKeyStatusAt(QelNow(), status, usage, expiry);
-}

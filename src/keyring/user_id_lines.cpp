@@ -10,8 +10,9 @@ static inline uint32_t ZeroBits(uint32_t w)
 
 // Eight bytes at a time up to the eight that hold the text's end, then byte by byte: the
 // text is measured while it is copied, and only the bytes read from the file are looked at.
-// (Two words in locals, not an array: an array would be kept on the stack.)
-void CopyUserIdText(char *to, const UserIdRec *uid)
+// (Two words in locals, not an array: an array would be kept on the stack.) The buffer holds
+// QEL_USER_ID_TEXT_SIZE bytes.
+static void CopyUserIdText(char *to, const UserIdRec *uid)
 {
     const char *from = uid->Text, *end = uid->Text + uid->Kept;
     while (end - from >= 8) {

@@ -1,15 +1,16 @@
 // KeySel: the checks, the count and the run of the key selection dialog, and the hand-over
 // of the chosen keys.
 #include <string.h>
-#include "keysel/keysel.h"
+#include "common/busy.h"
+#include "common/dialog_start.h"
 #include "common/fileopen.h"
 #include "common/module.h"
 #include "common/text.h"
-#include "common/dialog_start.h"
+#include "groupfile/group_paths.h"
+#include "keylines/key_lines.h"
 #include "keyring/count.h"
-#include "common/busy.h"
 #include "keyring/reader.h"
-#include "keysel/key_lines.h"
+#include "keysel/keysel.h"
 #include "resources/resource.h"
 
 KeySelDialogState KeySelDialog;
@@ -101,18 +102,18 @@ static void StoreArguments(LONG ringMode, const char *title, const KeyringList *
 {
     KeySelDialogState &d = KeySelDialog;
     d.GroupsChanged = 0;
-    d.KeyringList = keyringList;
-    d.KeySelOptions = options;
+    KeyLists.KeyringList = keyringList;
+    GroupFile.KeySelOptions = options;
     d.Title = title;
     d.ExtraButton = extraButton;
     d.ResultCallback = resultCallback;
     d.AfterCallback = afterCallback;
     SetSearchText(searchText);  // cut to 255 characters
     ReaderState.Filters.AlgorithmList = KeepAlgorithms(algorithmList);
-    d.KeySelFlags = flags;
+    KeyLists.KeySelFlags = flags;
     ReaderState.Filters.SignerKeyId = KeepSigner(signerKeyId);
-    d.IdeaButton = ideaButton;
-    d.DetailsShown = showDetails;
+    d.IdeaButton = ideaButton != 0;
+    d.DetailsShown = showDetails == 1;  // any other value: the short list
     ReaderState.Filters.RingMode = ringMode;
     d.IdeaChosen = false;
     FreeKey();  // no user ID handed out
@@ -123,11 +124,11 @@ static void StoreArguments(LONG ringMode, const char *title, const KeyringList *
 static LONG ChooseKeys(HWND parent, LONG multiSelect)
 {
     const KeyFilters &f = ReaderState.Filters;
-    LONG n = CountKeys(f.RingMode, KeySelDialog.KeyringList, f.SearchText, (const DWORD *)f.AlgorithmList,
+    LONG n = CountKeys(f.RingMode, KeyLists.KeyringList, f.SearchText, (const DWORD *)f.AlgorithmList,
                        f.SignerKeyId, 1, 0);
     if (n == 0)
         return QEL_KEYSEL_NO_KEY;
-    if (n == 1 && f.RingMode == QEL_RING_SECRET && !(KeySelDialog.KeySelFlags & QEL_KEYSEL_FINGERPRINT)) {
+    if (n == 1 && f.RingMode == QEL_RING_SECRET && !(KeyLists.KeySelFlags & QEL_KEYSEL_FINGERPRINT)) {
         // the one usable secret key: nothing to choose; the callback's answer changes nothing
         KeySelDialog.ResultCallback(LastCountedKeyId, LastCountedUserId);
         return QEL_KEYSEL_OK;

@@ -1,5 +1,7 @@
-// Key selection: the key lists (FillListBoxWithKeys) and the modal key selection dialog
-// (KeySel, KeySelDlgProc), with the subsystem's one state record.
+// The key selection dialog: KeySel and KeySelDlgProc, with the dialog's one state record;
+// its confirm (selected_keys.h) and its two callbacks for the group definition dialog
+// (group_callbacks.h). It lists its keys through the key lists (keylists/) and starts the
+// group dialog only through the export StartKeyGroups, handing it those callbacks.
 //
 // KeySel waits for KeySelBusy and holds it to the end, checks its arguments (2, 17, 4, 3,
 // in that order, without a dialog), stores them here and in the reader's filters, counts
@@ -11,8 +13,9 @@
 
 #include <stdint.h>
 #include "qelw2x_32.h"
+#include "keylists/key_list.h"
+#include "keylists/list_pair.h"
 #include "keyring/reader.h"
-#include "keysel/list_pair.h"
 
 // How DialogBoxParamA's answer reads: EndDialog's codes, and the platform's own.
 enum KeySelEndCode {
@@ -25,20 +28,17 @@ enum KeySelEndCode {
 enum { KEYSEL_FIRST_ALGORITHM = 1, KEYSEL_LAST_ALGORITHM = 4,
        KEYSEL_ALGORITHM_COUNT = KEYSEL_LAST_ALGORITHM - KEYSEL_FIRST_ALGORITHM + 1 };
 
-// Library-wide while KeySel runs; KeySelFlags and KeySelOptions stay for the fills that
-// follow (the group dialog sets the show-groups bit).
+// Library-wide while KeySel runs. Its keyrings, flags and settings are the key lists':
+// KeyLists.KeyringList, KeyLists.KeySelFlags and GroupFile.KeySelOptions.
 struct KeySelDialogState {
-    const struct KeyringList *KeyringList;
-    const FrontEndOptions *KeySelOptions;
-    LONG KeySelFlags;
     const char *Title;
     LONG ExtraButton;
     QelKeySelResultCallback ResultCallback;
     QelKeySelAfterCallback AfterCallback;
-    LONG IdeaButton;           // 0: the IDEA button is removed
+    bool IdeaButton;           // false: the IDEA button is removed
     bool IdeaChosen;
-    LONG DetailsShown;         // 1: the details list; 0: the short list
-    LONG ButtonMode;           // ButtonMode: OK confirms, or runs the search
+    bool DetailsShown;         // the details list, or the short list
+    ButtonOneMode ButtonMode;  // OK confirms, or runs the search
     LONG HalfWidthDiff;        // pixels: half the difference of the two lists' client widths
     HFONT Font;                // made once per call, deleted by KeySel after the dialog
     HelpFileNames Help;
@@ -60,22 +60,6 @@ extern KeySelDialogState KeySelDialog;
 // Every record list of the dialog is started with blocks of this size.
 enum { KEYSEL_LIST_BLOCK_SIZE = 1024 };
 
-// What a key list fill lists: the keyrings, the reader's filters for them (the search text
-// among them), the flags (which keys, and whether the group lines come first) and the
-// settings (the group folder). The caller's keyring list and settings must stay valid for
-// the fill.
-struct KeyListSource {
-    const struct KeyringList *keyringList;
-    KeyFilters filters;
-    LONG flags;
-    const FrontEndOptions *options;
-};
-
-// Adds the lines of the source's keys (after its group lines) to the end of both lists;
-// the reader's filters are as they were afterwards. Messages are owned by window.
-// QEL_KEYS_LISTED, or QEL_KEYS_RING_NOT_OPENED when a keyring could not be opened.
-LONG FillKeyLists(HWND window, const ListPair &lists, const KeyListSource &source);
-
 // The key selection dialog's own lists filled anew from its state (FillKeyLists with the
 // dialog's keyrings, the reader's filters as they stand, the library-wide flags and settings).
 LONG RefillKeySelLists(HWND window);
@@ -83,7 +67,7 @@ LONG RefillKeySelLists(HWND window);
 // Hands each record of SelectedKeys to ResultCallback, in list order, until it answers 0.
 void HandOverSelectedKeys(void);
 
-// The two layouts: WM_INITDIALOG places the list pairs and, with DetailsShown 0, the short
+// The two layouts: WM_INITDIALOG places the list pairs and, with DetailsShown false, the short
 // layout; the Hide / Show Key Details button switches between them.
 void PlaceListPairs(HWND dialog);
 // Shows and enables the list (and header) of that form, hides and disables the other.

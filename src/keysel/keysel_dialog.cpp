@@ -1,12 +1,12 @@
 // KeySelDlgProc: the key selection dialog's start, its search, its buttons and its help.
-#include "keysel/keysel.h"
 #include "common/dialog_start.h"
 #include "common/notify.h"
-#include "groups/group_dialog.h"
-#include "groups/group_keysel.h"
-#include "groups/selected_keys.h"
+#include "groupfile/group_paths.h"
+#include "keylines/key_lines.h"
 #include "keyring/reader.h"
-#include "keysel/key_lines.h"
+#include "keysel/group_callbacks.h"
+#include "keysel/keysel.h"
+#include "keysel/selected_keys.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 
@@ -54,10 +54,11 @@ static void EnableExtraButton(HWND dialog, bool enable)
 
 static bool FingerprintMode(void)
 {
-    return (KeySelDialog.KeySelFlags & QEL_KEYSEL_FINGERPRINT) != 0;
+    return (KeyLists.KeySelFlags & QEL_KEYSEL_FINGERPRINT) != 0;
 }
 
-static void TakeControls(HWND dialog)
+// The handles of the controls the dialog works with, into its state.
+static void LookUpControls(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
     d.Dialog = dialog;
@@ -79,7 +80,7 @@ static LONG ClientWidth(HWND window)
 LONG RefillKeySelLists(HWND window)
 {
     const KeySelDialogState &d = KeySelDialog;
-    KeyListSource source = {d.KeyringList, ReaderState.Filters, d.KeySelFlags, d.KeySelOptions};
+    KeyListSource source = {KeyLists.KeyringList, ReaderState.Filters, KeyLists.KeySelFlags, GroupFile.KeySelOptions};
     return FillKeyLists(window, d.Lists, source);
 }
 
@@ -91,7 +92,7 @@ static void SetOkText(void)
 static void StartKeySelDialog(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
-    TakeControls(dialog);
+    LookUpControls(dialog);
     FillHelpFileNames(&d.Help);
     if (ExtraButtonId()) {
         ShowWindow(GetDlgItem(dialog, ExtraButtonId()), SW_SHOW);
@@ -100,14 +101,14 @@ static void StartKeySelDialog(HWND dialog)
     d.HalfWidthDiff = (ClientWidth(d.Lists.list[FORM_DETAILS]) - ClientWidth(d.Lists.list[FORM_SHORT])) / 2;
     SetWindowTextA(dialog, d.Title);
     if (!d.Font)
-        d.Font = MakeDialogFont(dialog, d.KeySelOptions->DisplayFontBold != 0);
+        d.Font = MakeDialogFont(dialog, GroupFile.KeySelOptions->DisplayFontBold != 0);
     PlaceListPairs(dialog);
-    if (d.DetailsShown == 1) {
+    if (d.DetailsShown) {
         ShowListOfForm(FORM_DETAILS);
     } else {
         StartInShortLayout(dialog);
     }
-    if (d.IdeaButton == 0)
+    if (!d.IdeaButton)
         RemoveIdeaButton(dialog);
     d.ButtonMode = BUTTON_MODE_DEFAULT;
     if (FingerprintMode()) {
@@ -126,7 +127,7 @@ static void RunSearch(HWND dialog)
     RefillKeySelLists(dialog);
     SetOkText();
     d.ButtonMode = BUTTON_MODE_DEFAULT;
-    if (d.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)
+    if (KeyLists.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)
         EnableExtraButton(dialog, true);
 }
 
@@ -144,7 +145,7 @@ static void SearchTextEdited(HWND dialog)
 static LONG CollectChosenKeys(void)
 {
     KeySelDialogState &d = KeySelDialog;
-    return GetSelectedKeys(d.Lists, ShownForm(d.DetailsShown), d.KeySelOptions, &d.SelectedKeys);
+    return GetSelectedKeys(d.Lists, ShownForm(d.DetailsShown), GroupFile.KeySelOptions, &d.SelectedKeys);
 }
 
 // A choice that could not be collected whole (the user was told) is dropped: the dialog stays.
@@ -192,8 +193,8 @@ static void CopyToDefaultKeyring(HWND dialog)
 static void OpenHelpTopic(HWND dialog)
 {
     const KeySelDialogState &d = KeySelDialog;
-    bool details = d.DetailsShown == 1;
-    if (d.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)
+    bool details = d.DetailsShown;
+    if (KeyLists.KeySelFlags & QEL_KEYSEL_SHOW_GROUPS)
         WinHelpA(dialog, d.Help.MainHelp, HELP_CONTEXT, details ? IDH_KEYSEL_GROUPS_DETAILS : IDH_KEYSEL_GROUPS_SHORT);
     else
         WinHelpA(dialog, d.Help.KeyMgmtHelp, HELP_CONTEXT, details ? IDH_KEYSEL_KEYS_DETAILS : IDH_KEYSEL_KEYS_SHORT);
@@ -205,7 +206,7 @@ static void DefineGroups(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
     const KeyFilters &f = ReaderState.Filters;
-    StartKeyGroups(dialog, (LONG)(INT_PTR)&d.GroupsChanged, f.RingMode, d.KeyringList, d.KeySelOptions,
+    StartKeyGroups(dialog, (LONG)(INT_PTR)&d.GroupsChanged, f.RingMode, KeyLists.KeyringList, GroupFile.KeySelOptions,
                    f.SearchText, (const DWORD *)f.AlgorithmList, f.SignerKeyId, KeySelGroupSaved, DeleteGroup);
 }
 

@@ -101,11 +101,11 @@ void StartInShortLayout(HWND dialog)
 void SwitchLayout(HWND dialog)
 {
     KeySelDialogState &d = KeySelDialog;
-    if (d.DetailsShown == 1) {
-        d.DetailsShown = 0;
+    if (d.DetailsShown) {
+        d.DetailsShown = false;
         ShortLayout(dialog);
     } else {
-        d.DetailsShown = 1;
+        d.DetailsShown = true;
         DetailsLayout(dialog);
     }
     // the layout button took the default look when pressed: OK is the default again

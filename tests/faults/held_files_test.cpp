@@ -2,8 +2,8 @@
 // count and the key list, the group file and its temporary file in the list fill and in
 // FlagKeyMembers, the files of the settings migration, and the files given to the analysis.
 // Rows that other tests already hold are left out here (the `elsewhere` bits name them):
-// a writer of the group and temporary files (tests/groups fill_groups_test and
-// flag_members_test), of the override file and of vqelw40.ini (tests/settings), and of an
+// a writer of the group and temporary files (tests/keylists fill_groups_test and
+// tests/groupfile flag_members_test), of the override file and of vqelw40.ini (tests/settings), and of an
 // analysed file (tests/analyze export_test).
 #include "group_faults.h"
 #include "held_table.h"

@@ -4,9 +4,9 @@
 // expansion of chosen groups open, held by another task.
 #include "file_holder.h"
 #include "group_faults.h"
-#include "groups/group_paths.h"
-#include "groups/group_store.h"
-#include "groups/selected_keys.h"
+#include "groupfile/group_paths.h"
+#include "groupdialog/group_store.h"
+#include "keysel/selected_keys.h"
 #include "held_table.h"
 
 // The writes a group file rewrite makes: the records, then the flush, the close and the
@@ -102,8 +102,8 @@ TEST_F(GroupCommandTest, RemoveKeepsTheGroupFileWholeAndSaysWhy)
 // ---- every file held -------------------------------------------------------------------
 
 // A writer of the group file and of the temporary file is tried with saving and removing
-// in tests/groups mended_test, and of the group file with the expansion in
-// selected_keys_test; those rows are left out here.
+// in tests/groupdialog group_store_kept_test, and of the group file with the expansion in
+// tests/keysel selected_keys_test; those rows are left out here.
 TEST_F(GroupCommandTest, HeldFiles)
 {
     static const char KeyGroupError[] = "Key Group Error";

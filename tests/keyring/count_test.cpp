@@ -9,7 +9,7 @@
 #include "msgbox_watcher.h"
 
 using kb::Keyring;
-using kb::KeySpec;
+using kb::KeyPacket;
 
 // A chain of keyring paths as the main program hands it over: the first two fields of
 // each entry are the next entry and the path.

@@ -8,7 +8,7 @@
 #include "msgbox_watcher.h"
 
 using kb::Keyring;
-using kb::KeySpec;
+using kb::KeyPacket;
 
 // The outputs of one KeySelGetNextKey call, pre-filled so that what is left alone shows.
 struct KeyLine {

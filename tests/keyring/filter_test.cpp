@@ -5,7 +5,7 @@
 #include "msgbox_watcher.h"
 
 using kb::Keyring;
-using kb::KeySpec;
+using kb::KeyPacket;
 
 static const uint32_t Signer = 0xCAFE0001;
 static const uint32_t OtherSigner = 0x0BADF00D;
@@ -147,10 +147,10 @@ static std::vector<Line> AllLines(int *result)
 
 static Keyring LineRing()
 {
-    KeySpec first = MakeKey(0x0000F00D, kb::PUBLIC_KEY, 1);
+    KeyPacket first = MakeKey(0x0000F00D, kb::PUBLIC_KEY, 1);
     first.created = 951782400;  // 2000-02-29
     first.bits = 1024;
-    KeySpec second = MakeKey(0x0000BEEF, kb::SECRET_KEY, 2);
+    KeyPacket second = MakeKey(0x0000BEEF, kb::SECRET_KEY, 2);
     second.created = 0;
     second.bits = 2048;
     Keyring ring;

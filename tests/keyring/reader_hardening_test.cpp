@@ -7,7 +7,7 @@
 
 using kb::Bytes;
 using kb::Keyring;
-using kb::KeySpec;
+using kb::KeyPacket;
 
 TEST_F(ReaderTest, UserIdOf255BytesIsKeptWhole)
 {
@@ -40,7 +40,7 @@ static Bytes Prefix(const Bytes &b, size_t n)
 
 static std::vector<PromiseCase> PromiseCases()
 {
-    KeySpec big = MakeKey(0x2048AAAA);
+    KeyPacket big = MakeKey(0x2048AAAA);
     big.bits = 2048;
     const Bytes sig = kb::SignatureBody(0x10, 0x0A0B0C0D);
     return {
@@ -144,7 +144,7 @@ TEST_F(ReaderTest, OversizedUserIdStaysInsideItsText)
 
 TEST_F(ReaderTest, KeyBodyShorterThanItsModulusIsReadInsideTheBody)
 {
-    KeySpec spec = MakeKey(0x51515151);
+    KeyPacket spec = MakeKey(0x51515151);
     spec.bits = 2048;
     Bytes full = kb::KeyBody(spec);
     const size_t sizes[] = {0, 3, 9, 12, 200};
@@ -185,7 +185,7 @@ TEST_F(ReaderTest, KeyPacketOfHugeLengthGivesEndOrOutOfMemory)
 // reader's own results and ends.
 TEST_F(ReaderTest, DamagedKeyringsGiveOnlyReaderResults)
 {
-    KeySpec small = MakeKey(0xD00DD00D, kb::SECRET_KEY);
+    KeyPacket small = MakeKey(0xD00DD00D, kb::SECRET_KEY);
     small.bits = 64;
     Keyring ring;
     ring.Key(small).Trust(0x20).Revocation(1)

@@ -6,7 +6,7 @@
 
 using kb::Bytes;
 using kb::Keyring;
-using kb::KeySpec;
+using kb::KeyPacket;
 
 static std::string NoUserIdText(const char *hexType)
 {
@@ -17,7 +17,7 @@ static std::string NoUserIdText(const char *hexType)
 
 TEST_F(ReaderTest, KeyRecordHoldsTheKeyItsUserIdsAndSignatures)
 {
-    KeySpec spec = MakeKey(0x0A1BFC2D, kb::SECRET_KEY, 3);
+    KeyPacket spec = MakeKey(0x0A1BFC2D, kb::SECRET_KEY, 3);
     spec.created = 0x30000000;  // 1995-07-09 16:12:48 UTC
     spec.validityDays = 30;
     spec.bits = 1024;
@@ -85,7 +85,7 @@ TEST_F(ReaderTest, KeyIdIsTheLastFourBytesOfTheModulus)
     static const uint16_t BitSizes[] = {1024, 1023, 1025, 1017, 2048, 32, 33, 40};
     for (uint16_t bits : BitSizes) {
         SCOPED_TRACE("bits " + std::to_string(bits));
-        KeySpec spec = MakeKey(0x9E3779B9);
+        KeyPacket spec = MakeKey(0x9E3779B9);
         spec.bits = bits;
         Open(Keyring().Key(spec).UserId("u"));
         ASSERT_EQ(ReadNextKey(), READ_OK);
@@ -114,7 +114,7 @@ TEST_F(ReaderTest, CreationDateIsTheUtcDayOrEmpty)
 {
     for (const CreationDateCase &c : CreationDates) {
         SCOPED_TRACE("created " + std::to_string(c.created));
-        KeySpec spec = MakeKey(0x11112222);
+        KeyPacket spec = MakeKey(0x11112222);
         spec.created = c.created;
         Open(Keyring().Key(spec).UserId("dated"));
         ASSERT_EQ(ReadNextKey(), READ_OK);
@@ -317,7 +317,7 @@ static Bytes Cut(const Keyring &ring, size_t dropped)
 
 TEST_F(ReaderTest, EndOfFileEndsTheKeyringOrTheKey)
 {
-    KeySpec spec = MakeKey(0x0E0E0E0E);
+    KeyPacket spec = MakeKey(0x0E0E0E0E);
     Keyring key = Keyring().Key(spec);
     Keyring withUid = Keyring(key).UserId("last one");
     Keyring withSig = Keyring(withUid).Sig(0x10, 5);

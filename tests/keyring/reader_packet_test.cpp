@@ -6,7 +6,7 @@
 
 using kb::Bytes;
 using kb::Keyring;
-using kb::KeySpec;
+using kb::KeyPacket;
 
 // ---- packet headers and the look-ahead ----
 
@@ -100,7 +100,7 @@ TEST_F(ReaderTest, PacketsInEveryLengthFormReadAlike)
     const kb::LengthForm forms[] = {kb::ONE_BYTE, kb::TWO_BYTES, kb::FOUR_BYTES, kb::NEW_ONE_BYTE, kb::NEW_FIVE_BYTES};
     for (kb::LengthForm form : forms) {
         SCOPED_TRACE("length form " + std::to_string((int)form));
-        KeySpec spec = MakeKey(0x12340000u + form);
+        KeyPacket spec = MakeKey(0x12340000u + form);
         spec.bits = 512;  // a body that fits a one-byte length
         Open(Keyring().Key(spec, form).Packet(kb::TRUST, {0x20}, form)
                  .UserId("formed", form).Packet(kb::SIGNATURE, kb::SignatureBody(0x10, 0xABCD), form)
@@ -137,7 +137,7 @@ static std::string DescribeKey()
 // in the header form given, but for one user ID whose length is always four bytes.
 static Keyring ProbeKey(int form)
 {
-    KeySpec spec;
+    KeyPacket spec;
     spec.keyId = 0x9B0BE0FF;
     spec.bits = 256;
     spec.validityDays = 400;
@@ -153,7 +153,7 @@ static Keyring ProbeKey(int form)
 // further key material, which the reader passes over.
 static Bytes FillerKey(size_t size)
 {
-    KeySpec spec;
+    KeyPacket spec;
     spec.keyId = 0xF111E700;
     Bytes body = kb::KeyBody(spec);
     Bytes uid = kb::Packet(kb::USER_ID, Bytes{'f'});

@@ -5,7 +5,7 @@
 #include "keyring_fixture.h"
 
 using kb::Keyring;
-using kb::KeySpec;
+using kb::KeyPacket;
 
 // ---- dates ----
 
@@ -124,7 +124,7 @@ protected:
     // Reads a one-key keyring into KeyRec.
     void LoadKey(int64_t created, uint16_t validity, uint8_t algorithm, uint8_t trust, bool revoked)
     {
-        KeySpec spec;
+        KeyPacket spec;
         spec.created = (uint32_t)created;
         spec.validityDays = validity;
         spec.algorithm = algorithm;

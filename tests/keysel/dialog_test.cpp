@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include "help_recorder.h"
-#include "resource_ledger.h"
+#include "dialog_font_check.h"
 #include "iat_patch.h"
 #include "key_versions.h"
 #include "keysel_dialog_fixture.h"
@@ -345,15 +345,6 @@ TEST_F(KeySelDialogTest, Help)
 
 // ---- the font ----
 
-static BOOL CALLBACK CollectWeights(HWND child, LPARAM param)
-{
-    LOGFONTA description;
-    HFONT font = (HFONT)SendMessageA(child, WM_GETFONT, 0, 0);
-    LONG weight = font && GetObjectA(font, sizeof description, &description) == sizeof description ? description.lfWeight : 0;
-    ((std::vector<LONG> *)param)->push_back(weight);
-    return TRUE;
-}
-
 // DisplayFontBold makes every control's text bold, and normal without it. The dialog makes
 // one font, whatever it does (a layout switch, a search), and it is deleted once the dialog
 // is over.
@@ -361,33 +352,18 @@ TEST_F(KeySelDialogTest, FontBoldOrNormalAndDeletedAfter)
 {
     for (LONG bold : {0, 1}) {
         SCOPED_TRACE(bold ? "bold" : "normal");
-        ResourceLedger ledger;
-        ASSERT_TRUE(ledger.ok());
-        DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);  // 0 under Wine
+        DialogFontCheck font;
+        ASSERT_TRUE(font.ok());
         KeySelCall call(path);
         call.options.DisplayFontBold = bold;
-        std::vector<LONG> weights;
-        DWORD typeWhileOpen = 0;
         RunKeySel(call, [&](HWND dialog) {
-            EnumChildWindows(dialog, CollectWeights, (LPARAM)&weights);
-            std::vector<HANDLE> fonts = ledger.Made("CreateFontIndirectA");
-            typeWhileOpen = fonts.empty() ? 0 : GetObjectType(fonts[0]);
+            font.Look(dialog);
             Click(dialog, IDC_KEYSEL_LAYOUT);
             TypeSearch(dialog, "a");
             Click(dialog, IDOK);
             Click(dialog, IDCANCEL);
         });
-        std::vector<HANDLE> fonts = ledger.Made("CreateFontIndirectA");
-        ASSERT_EQ(fonts.size(), 1u);
-        EXPECT_EQ(typeWhileOpen, (DWORD)OBJ_FONT);
-        EXPECT_EQ(ledger.Released(RESOURCE_GDI_OBJECT), fonts) << "the font is deleted once, and nothing else";
-        EXPECT_EQ(GetObjectType(fonts[0]), 0u);
-        ASSERT_EQ(weights.size(), 14u) << "every control";
-        for (LONG w : weights)
-            EXPECT_EQ(w, bold ? FW_BOLD : FW_NORMAL);
-        if (gdiBefore != 0) {
-            EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
-        }
+        font.ExpectOneFontDeletedAfter(bold ? FW_BOLD : FW_NORMAL, 14);  // every control
     }
 }
 

@@ -23,7 +23,7 @@
 #include <vector>
 #include "dialog_driver.h"
 #include "dialog_spy.h"
-#include "keysel_fixture.h"
+#include "key_list_fixture.h"
 #include "msgbox_watcher.h"
 #include "qelw2x_32.h"
 #include "resources/resource.h"

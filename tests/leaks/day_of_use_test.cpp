@@ -3,7 +3,7 @@
 // library holds after the last use must be what it held after the first few (leak_check.h).
 // Each family's figures are printed as a "[ cycles   ]" line.
 #include <gtest/gtest.h>
-#include "keysel_fixture.h"
+#include "key_list_fixture.h"
 #include "leak_check.h"
 #include "leak_desk.h"
 #include "leak_uses.h"

@@ -10,7 +10,7 @@
 #define QEL_TEST_LEAK_DESK_H
 
 #include <string>
-#include "keysel_fixture.h"
+#include "key_list_fixture.h"
 #include "qelw2x_32.h"
 
 struct Desk {

@@ -47,7 +47,7 @@ TEST_F(SettingsTest, DefaultDirectoryOfEachDialog)
         size_t chosen = &c - cases;
         std::vector<std::string> fields = DirectoryFields(r.frontEnd);
         for (size_t i = 0; i < fields.size(); i++)
-            EXPECT_EQ(i == chosen ? "C:\\DATA" : dir, fields[i]) << "field " << i;
+            EXPECT_EQ(i == chosen ? "C:\\DATA" : dir, fields[i]) << cases[i].key;
         EXPECT_EQ(expected, SettingsFileLines()) << "that key's line and no other";
 
         // stored as given; the next start finds no such directory there

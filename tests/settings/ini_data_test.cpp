@@ -30,30 +30,33 @@ TEST_F(SettingsTest, NoFileGivesEveryDefault)
     EXPECT_EQ(4, e.CertDepth);
     EXPECT_EQ(1, e.CompletesNeeded);
     EXPECT_EQ(2, e.MarginalsNeeded);
-    struct { char *field; char *buffer; std::string value; } texts[] = {
-        {e.Comment, r.strings.Comment, ""},
-        {e.RandSeed, r.strings.RandSeed, lowerDir + "\\randseed.bin"},
-        {e.BakRing, r.strings.BakRing, "a:\\secring.qel"},
-        {e.MyName, r.strings.MyName, ""},
-        {e.MyEncryptToSelfName, r.strings.MyEncryptToSelfName, "John Q. Public"},
-        {e.TempDir, r.strings.TempDir, lowerDir},
-        {e.CharSet, r.strings.CharSet, "noconv"},
-        {e.Language, r.strings.Language, "English"},
-        {r.frontEnd.EncryptFileOpenDefaultDir, r.strings.EncryptFileOpenDefaultDir, lowerDir},
-        {r.frontEnd.EncryptFileSaveAsDefaultDir, r.strings.EncryptFileSaveAsDefaultDir, lowerDir},
-        {r.frontEnd.DecryptFileOpenDefaultDir, r.strings.DecryptFileOpenDefaultDir, lowerDir},
-        {r.frontEnd.DecryptFileSaveAsDefaultDir, r.strings.DecryptFileSaveAsDefaultDir, lowerDir},
-        {r.frontEnd.KeyFileOpenDefaultDir, r.strings.KeyFileOpenDefaultDir, lowerDir},
-        {r.frontEnd.KeyFileSaveAsDefaultDir, r.strings.KeyFileSaveAsDefaultDir, lowerDir},
-        {r.frontEnd.CorporateAccessKeyID, r.strings.CorporateAccessKeyID, ""},
-        {r.frontEnd.CertificationAuthorityKeyID, r.strings.CertificationAuthorityKeyID, ""},
-        {r.frontEnd.TZ, r.strings.TZ, ""},
-        {r.frontEnd.Editor, r.strings.Editor, "notepad.exe"},
-        {r.frontEnd.GroupDefDir, r.strings.GroupDefDir, lowerDir},
+    // each text's pointer field in its piece points to the buffer of the same name
+#define TEXT_FIELD(piece, name, value) {piece.name, r.strings.name, value, #name}
+    const struct { char *field; char *buffer; std::string value; const char *name; } texts[] = {
+        TEXT_FIELD(e, Comment, ""),
+        TEXT_FIELD(e, RandSeed, lowerDir + "\\randseed.bin"),
+        TEXT_FIELD(e, BakRing, "a:\\secring.qel"),
+        TEXT_FIELD(e, MyName, ""),
+        TEXT_FIELD(e, MyEncryptToSelfName, "John Q. Public"),
+        TEXT_FIELD(e, TempDir, lowerDir),
+        TEXT_FIELD(e, CharSet, "noconv"),
+        TEXT_FIELD(e, Language, "English"),
+        TEXT_FIELD(r.frontEnd, EncryptFileOpenDefaultDir, lowerDir),
+        TEXT_FIELD(r.frontEnd, EncryptFileSaveAsDefaultDir, lowerDir),
+        TEXT_FIELD(r.frontEnd, DecryptFileOpenDefaultDir, lowerDir),
+        TEXT_FIELD(r.frontEnd, DecryptFileSaveAsDefaultDir, lowerDir),
+        TEXT_FIELD(r.frontEnd, KeyFileOpenDefaultDir, lowerDir),
+        TEXT_FIELD(r.frontEnd, KeyFileSaveAsDefaultDir, lowerDir),
+        TEXT_FIELD(r.frontEnd, CorporateAccessKeyID, ""),
+        TEXT_FIELD(r.frontEnd, CertificationAuthorityKeyID, ""),
+        TEXT_FIELD(r.frontEnd, TZ, ""),
+        TEXT_FIELD(r.frontEnd, Editor, "notepad.exe"),
+        TEXT_FIELD(r.frontEnd, GroupDefDir, lowerDir),
     };
-    for (size_t i = 0; i < sizeof texts / sizeof texts[0]; i++) {
-        EXPECT_EQ(texts[i].buffer, texts[i].field) << "text " << i;
-        EXPECT_EQ(texts[i].value, texts[i].buffer) << "text " << i;
+#undef TEXT_FIELD
+    for (const auto &t : texts) {
+        EXPECT_EQ(t.buffer, t.field) << t.name << ": the field points to its buffer";
+        EXPECT_EQ(t.value, t.buffer) << t.name;
     }
     // the buffers the library does not use keep what they held
     EXPECT_EQ((char)0xCC, r.strings.Reserved1[0]);
@@ -74,9 +77,9 @@ TEST_F(SettingsTest, NoFileGivesEveryDefault)
     }
 
     const FrontEndOptions &f = r.frontEnd;
-    const LONG *switches = &f.EncryptEnabled;
-    for (int i = 0; i < 61; i++)
-        EXPECT_EQ(1, switches[i]) << "feature switch " << i + 1;
+#define EXPECT_SWITCHED_ON(name) EXPECT_EQ(1, f.name) << #name;
+    QEL_FEATURE_SWITCHES(EXPECT_SWITCHED_ON)
+#undef EXPECT_SWITCHED_ON
     EXPECT_EQ(0xFFFFFFu, f.BGColor);
     EXPECT_EQ(0u, f.FGColor);
     struct { LONG value, expected; const char *name; } numbers[] = {
@@ -242,11 +245,12 @@ TEST_F(SettingsTest, DirectorySettings)
     EXPECT_EQ(dir, r.strings.TempDir);
 }
 
-// The feature switches by their spelling in the file, independent of the library's list:
-// every other one is switched off, so a misspelt key or a shifted field shows.
+// The feature switches by their spelling in the file, independent of the header's list
+// (which spells each field and its key alike): every other one is switched off, so a
+// misspelt key or a switch read into another field shows.
 TEST_F(SettingsTest, FeatureSwitchKeysAndFields)
 {
-    static const char *const keys[61] = {
+    static const char *const keys[] = {
         "EncryptEnabled", "SignEnabled", "EncrSignEnabled", "DecryptEnabled",
         "VerfSigEnabled", "KeyMgmtEnabled", "GenKeyEnabled", "AddKeyEnabled",
         "ExtractKeyEnabled", "RmvKeyEnabled", "RmvKeySigEnabled", "RevokeKeyEnabled",
@@ -266,14 +270,21 @@ TEST_F(SettingsTest, FeatureSwitchKeysAndFields)
         "DiscardPlaintextEnabled", "WriteLogFileEnabled", "TimeZoneSettingEnabled",
         "DisplayFontBoldEnabled", "ShowAllRecipsEnabled",
     };
-    for (int parity = 0; parity < 2; parity++) {
-        for (int i = 0; i < 61; i++)
+#define SWITCH_FIELD(name) {#name, &FrontEndOptions::name},
+    static const struct { const char *name; LONG FrontEndOptions::*field; } fields[] = {
+        QEL_FEATURE_SWITCHES(SWITCH_FIELD)};
+#undef SWITCH_FIELD
+    const size_t count = sizeof keys / sizeof keys[0];
+    ASSERT_EQ(count, sizeof fields / sizeof fields[0]) << "switches in the file and in the header's list";
+    for (size_t i = 0; i < count; i++)
+        EXPECT_STREQ(fields[i].name, keys[i]) << "switch " << i + 1 << " of the header's list";
+    for (size_t parity = 0; parity < 2; parity++) {
+        for (size_t i = 0; i < count; i++)
             WriteIniValue("QELW", keys[i], i % 2 == parity ? "off" : "on");
         SettingsRecord r;
         ASSERT_EQ(QEL_INI_FILLED, r.Get());
-        const LONG *fields = &r.frontEnd.EncryptEnabled;
-        for (int i = 0; i < 61; i++)
-            EXPECT_EQ(i % 2 == parity ? 0 : 1, fields[i]) << keys[i];
+        for (size_t i = 0; i < count; i++)
+            EXPECT_EQ(i % 2 == parity ? 0 : 1, r.frontEnd.*fields[i].field) << keys[i];
         EXPECT_EQ(0, r.frontEnd.ShowAdvOptions) << "the field after the switches";
     }
 }

@@ -55,7 +55,7 @@ TEST(HelpFiles, LongProgramDirectoryIsCutToEachEntry)
                              names.paths.ContextHelp, names.paths.SettingsHelp};
     const char *files[] = {"qelw45_32.hlp", "keymgmt_32.hlp", "qelw32ctx.hlp", "settings_32.hlp"};
     for (int i = 0; i < 4; i++)
-        EXPECT_EQ((dir + "\\" + files[i]).substr(0, 260), entries[i]) << i;
+        EXPECT_EQ((dir + "\\" + files[i]).substr(0, 260), entries[i]) << files[i];
     EXPECT_EQ(std::string(16, 'x'), std::string(names.guard, 16));
     ProgramDir[0] = '\0';
 }

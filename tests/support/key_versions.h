@@ -25,7 +25,7 @@ struct LaterKeyShape {
 inline kb::Keyring &LaterKey(kb::Keyring &ring, uint32_t keyId, int type = kb::PUBLIC_KEY,
                              const LaterKeyShape &shape = LaterKeyShape())
 {
-    kb::KeySpec key = kb::MakeKey(keyId, type, 1, 0x30000000, 0, shape.bits);
+    kb::KeyPacket key = kb::MakeKey(keyId, type, 1, 0x30000000, 0, shape.bits);
     key.version = kb::LATER_KEY_VERSION;
     ring.HeaderForm(shape.form);
     ring.Key(key).Trust(0x87);
@@ -34,7 +34,7 @@ inline kb::Keyring &LaterKey(kb::Keyring &ring, uint32_t keyId, int type = kb::P
         ring.UserAttribute(shape.photoSize).Sig(0x13, keyId).Trust(0x07);
     ring.UserId("Later, second user ID").Sig(0x13, keyId);
     for (uint32_t sub = 1; sub <= 2; sub++) {
-        kb::KeySpec subkey = key;
+        kb::KeyPacket subkey = key;
         subkey.keyId = keyId + sub;
         ring.Packet(kb::PUBLIC_SUBKEY, kb::KeyBody(subkey)).Sig(0x18, keyId).Trust(0x07);
     }
@@ -45,7 +45,7 @@ inline kb::Keyring &LaterKey(kb::Keyring &ring, uint32_t keyId, int type = kb::P
 // header form given.
 inline kb::Keyring &ReadKey(kb::Keyring &ring, uint32_t keyId, const std::string &userId, int form = kb::SMALLEST)
 {
-    kb::KeySpec key = kb::MakeKey(keyId);
+    kb::KeyPacket key = kb::MakeKey(keyId);
     key.version = 3;
     ring.HeaderForm(form).Key(key).Trust(0x87).UserId(userId).Trust(0x03);
     return ring.HeaderForm(kb::SMALLEST);

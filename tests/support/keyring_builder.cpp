@@ -59,10 +59,10 @@ Bytes Packet(int type, const Bytes &body, int form)
     return out;
 }
 
-KeySpec MakeKey(uint32_t keyId, int type, uint8_t algorithm, uint32_t created, uint16_t validityDays,
+KeyPacket MakeKey(uint32_t keyId, int type, uint8_t algorithm, uint32_t created, uint16_t validityDays,
                 uint16_t bits)
 {
-    KeySpec k;
+    KeyPacket k;
     k.keyId = keyId;
     k.type = type;
     k.algorithm = algorithm;
@@ -72,7 +72,7 @@ KeySpec MakeKey(uint32_t keyId, int type, uint8_t algorithm, uint32_t created, u
     return k;
 }
 
-Bytes KeyBody(const KeySpec &key)
+Bytes KeyBody(const KeyPacket &key)
 {
     Bytes body;
     body.push_back(key.version);
@@ -130,7 +130,7 @@ Keyring &Keyring::Raw(const Bytes &bytes)
     return *this;
 }
 
-Keyring &Keyring::Key(const KeySpec &key, int form)
+Keyring &Keyring::Key(const KeyPacket &key, int form)
 {
     return Packet(key.type, KeyBody(key), form);
 }
@@ -150,7 +150,7 @@ Keyring &Keyring::Sig(uint8_t sigClass, uint32_t signerKeyId)
     return Packet(SIGNATURE, SignatureBody(sigClass, signerKeyId));
 }
 
-Keyring &Keyring::SimpleKey(const KeySpec &key, const std::vector<std::string> &userIds)
+Keyring &Keyring::SimpleKey(const KeyPacket &key, const std::vector<std::string> &userIds)
 {
     Key(key).Trust(0x87);
     for (const std::string &uid : userIds)

@@ -34,7 +34,8 @@ Bytes Header(int type, uint32_t length, int form = SMALLEST);
 // A whole packet: header and body.
 Bytes Packet(int type, const Bytes &body, int form = SMALLEST);
 
-struct KeySpec {
+// The fields of a key packet, public or secret, that the tests choose.
+struct KeyPacket {
     uint32_t keyId = 0x12345678;   // the last four bytes of the modulus
     uint32_t created = 0x30000000; // seconds since 1970
     uint16_t validityDays = 0;     // 0: never expires
@@ -48,10 +49,10 @@ struct KeySpec {
 enum { LATER_KEY_VERSION = 4 };
 
 // A key with the fields that callers vary, in the order they vary them.
-KeySpec MakeKey(uint32_t keyId, int type = PUBLIC_KEY, uint8_t algorithm = 1, uint32_t created = 0x30000000,
+KeyPacket MakeKey(uint32_t keyId, int type = PUBLIC_KEY, uint8_t algorithm = 1, uint32_t created = 0x30000000,
                 uint16_t validityDays = 0, uint16_t bits = 1024);
 
-Bytes KeyBody(const KeySpec &key);
+Bytes KeyBody(const KeyPacket &key);
 Bytes SignatureBody(uint8_t sigClass, uint32_t signerKeyId);
 
 // A keyring under construction; every call appends one packet, in the header form last set
@@ -59,7 +60,7 @@ Bytes SignatureBody(uint8_t sigClass, uint32_t signerKeyId);
 class Keyring {
 public:
     Keyring &HeaderForm(int form) { form_ = form; return *this; }
-    Keyring &Key(const KeySpec &key, int form = SMALLEST);
+    Keyring &Key(const KeyPacket &key, int form = SMALLEST);
     Keyring &Trust(uint8_t trust);
     Keyring &UserId(const std::string &text, int form = SMALLEST);
     Keyring &Sig(uint8_t sigClass, uint32_t signerKeyId);
@@ -70,7 +71,7 @@ public:
     Keyring &Raw(const Bytes &bytes);
 
     // A key with one trust packet and the given user IDs, each with a trust packet.
-    Keyring &SimpleKey(const KeySpec &key, const std::vector<std::string> &userIds);
+    Keyring &SimpleKey(const KeyPacket &key, const std::vector<std::string> &userIds);
 
     const Bytes &bytes() const { return bytes_; }
     Bytes Truncated(size_t n) const { return Bytes(bytes_.begin(), bytes_.begin() + (n < bytes_.size() ? n : bytes_.size())); }
