@@ -24,7 +24,8 @@ sources_of()
         analyze) echo analyze/armour.cpp analyze/base64.cpp analyze/text_judge.cpp ;;
         ini_lines) echo settings/ini_lines.cpp ;;
         settings_text) echo settings/settings_text.cpp ;;
-        list_lines) echo keylines/key_lines.cpp keylines/line_columns.cpp groupfile/group_file.cpp ;;
+        # of the group file it calls only StoredMemberSub, which the group target drives whole
+        list_lines) echo keylines/key_lines.cpp keylines/line_columns.cpp ;;
         groups) echo common/block_reader.cpp keyring/key_status.cpp keylines/line_columns.cpp groupfile/name_table.cpp groupfile/group_file.cpp groupfile/group_passes.cpp groupfile/group_expand.cpp ;;
         *) echo "no source list for target $1" >&2; return 1 ;;
     esac
